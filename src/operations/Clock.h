@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDate>
+
+namespace talvane {
+
+// Today's date comes from here, so that tests can fix it.
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+    virtual QDate today() const = 0;
+};
+
+class SystemClock final : public Clock
+{
+public:
+    QDate today() const override { return QDate::currentDate(); }
+};
+
+class FixedClock final : public Clock
+{
+public:
+    explicit FixedClock(QDate date) : m_date(date) {}
+    QDate today() const override { return m_date; }
+    void setToday(QDate date) { m_date = date; }
+
+private:
+    QDate m_date;
+};
+
+} // namespace talvane

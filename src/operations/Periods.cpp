@@ -1,0 +1,1 @@
+#include "operations/Periods.h"

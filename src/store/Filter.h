@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+namespace talvane {
+
+// A selection of journal rows. It renders the exact filter text that the screens show (and tests
+// compare character for character) and, separately, an SQL condition whose names and dates are
+// bound as parameters: a name with an apostrophe is harmless.
+// Dates are rendered in the period-bound form: two-digit day, unpadded month, four-digit year (01/3/1999).
+class Filter
+{
+public:
+    Filter() = default; // matches every row; text() is empty
+
+    // "COMPTEBANCAIRE = 'x'"
+    static Filter account(const QString &account);
+    // "COMPTEBANCAIRE = 'x' AND ENREGISTRE = 'E'"
+    static Filter accountCleared(const QString &account);
+    // "COMPTEBANCAIRE = 'x' AND NUMCHEQUE > 0"
+    static Filter accountWithCheque(const QString &account);
+    // "COMPTEBANCAIRE = 'x' AND DATEOPERATION >= 'd1' AND DATEOPERATION <= 'd2'"
+    static Filter accountMonth(const QString &account, QDate first, QDate last);
+    // "COMPTEBANCAIRE = 'x' AND POSTECONCERNE = 'p' AND DATEOPERATION >='d1' AND DATEOPERATION <='d2'"
+    static Filter accountPostPeriod(const QString &account, const QString &post, QDate from, QDate to);
+    // "POSTECONCERNE = 'p' AND DATEOPERATION >='d1' AND DATEOPERATION <='d2'"
+    static Filter postPeriod(const QString &post, QDate from, QDate to);
+    // "AUTOMATISE = 'A'"
+    static Filter automatic();
+
+    const QString &text() const { return m_text; }
+    // SQL condition with '?' placeholders, "1" for the empty filter.
+    const QString &sqlCondition() const { return m_sql; }
+    const QVariantList &bindings() const { return m_bindings; }
+    bool isEmpty() const { return m_text.isEmpty(); }
+
+    bool operator==(const Filter &other) const { return m_text == other.m_text; }
+
+private:
+    QString m_text;
+    QString m_sql;
+    QVariantList m_bindings;
+};
+
+} // namespace talvane

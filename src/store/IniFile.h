@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace talvane {
+
+// One routine's view of an INI settings file in cp1252, with the rules of Windows profile strings:
+// section and key names match without regard to case, a value is at most 1023 characters, the first
+// of two duplicate keys wins. The whole file is read at construction (a missing file is an empty one;
+// garbage lines are kept but never read as keys) and changes stay in memory until save(), which
+// replaces the file atomically (temporary file, flush, rename): a crash never leaves it half written.
+class IniFile
+{
+public:
+    static constexpr auto Missing = "ERROR"; // the default that tells a caller the key is absent
+
+    explicit IniFile(QString path);
+    ~IniFile();
+    IniFile(const IniFile &) = delete;
+    IniFile &operator=(const IniFile &) = delete;
+
+    const QString &path() const;
+
+    // The stored value, or defaultValue when the key or the file is missing.
+    QString readString(const QString &section, const QString &key,
+                       const QString &defaultValue = QString::fromLatin1(Missing)) const;
+    // A value of three or more characters starting "0x"/"0X" is hexadecimal; a non-number gives defaultValue.
+    int readInteger(const QString &section, const QString &key, int defaultValue) const;
+    bool hasKey(const QString &section, const QString &key) const;
+
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInteger(const QString &section, const QString &key, int value);
+    void eraseSection(const QString &section);
+
+    // Throws UserError naming the file when it cannot be written or a text does not fit cp1252;
+    // the file on disk is then unchanged.
+    void save();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace talvane

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+class QPainter;
+
+namespace talvane {
+
+// Background of the full-screen windows: horizontal bands from the top, each (height / 64) + 1 pixels
+// high; in band k one colour component is the intensity (255 - 3k) mod 256.
+enum class BandScheme {
+    MainMenu, // red = intensity, green 128, blue 0
+    SubMenu,  // red 200, green 50, blue = intensity
+    Blue,     // red 0, green 0, blue = intensity (password and information screens)
+};
+
+QColor bandColour(BandScheme scheme, int band);
+void paintBands(QPainter &painter, const QRect &area, BandScheme scheme);
+
+// A window whose background is painted in bands.
+class BandedWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit BandedWindow(BandScheme scheme, QWidget *parent = nullptr);
+    BandScheme scheme() const { return m_scheme; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    BandScheme m_scheme;
+};
+
+} // namespace talvane
