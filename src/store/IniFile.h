@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <memory>
 
 namespace talvane {
@@ -9,8 +8,9 @@ namespace talvane {
 // One routine's view of an INI settings file in cp1252, with the rules of Windows profile strings:
 // section and key names match without regard to case, a value is at most 1023 characters, the first
 // of two duplicate keys wins. The whole file is read at construction (a missing file is an empty one;
-// garbage lines are kept but never read as keys) and changes stay in memory until save(), which
-// replaces the file atomically (temporary file, flush, rename): a crash never leaves it half written.
+// an existing file that cannot be read throws UserError; lines without "=" and stray bytes are kept
+// as they are but never read as keys) and changes stay in memory until save(), which replaces the file
+// atomically (temporary file, flush, sync, rename): a crash never leaves it half written.
 class IniFile
 {
 public:
@@ -30,12 +30,14 @@ public:
     int readInteger(const QString &section, const QString &key, int defaultValue) const;
     bool hasKey(const QString &section, const QString &key) const;
 
+    // Create the section or the key as needed. A text that cp1252 cannot hold, or a line break in a
+    // name or value, throws UserError naming the file; nothing is changed then.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, int value);
     void eraseSection(const QString &section);
 
-    // Throws UserError naming the file when it cannot be written or a text does not fit cp1252;
-    // the file on disk is then unchanged.
+    // Throws UserError naming the file when it cannot be written (read-only file, directory that does
+    // not exist or refuses writing, full disk); the file on disk is then unchanged.
     void save();
 
 private:

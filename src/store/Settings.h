@@ -3,7 +3,6 @@
 #include "store/IniFile.h"
 
 #include <QStringList>
-
 #include <array>
 
 namespace talvane {
@@ -19,8 +18,8 @@ inline constexpr int RateCount = 17;
 QStringList defaultExpensePosts();
 QStringList defaultIncomePosts();
 QStringList defaultModes();
-QStringList defaultRates();       // 17 texts, "4.59" ... "6.20"
-QStringList defaultSosNumbers();  // 3 texts
+QStringList defaultRates();      // 17 texts, "4.59" ... "6.20"
+QStringList defaultSosNumbers(); // 3 texts
 
 // First-run defaults, when key "1" of "Modes de paiement" reads "ERROR". "Devise" = 0 is written only when
 // that key is missing, so that a file that lost its modes keeps its currency. Returns whether they were
@@ -45,17 +44,19 @@ struct SavedState
     QString journalChangeMarker; // saved with the balances; empty writes nothing
 };
 
-// SauveIni in its order: lists (each section erased then written), rates, SOS, the balances of the named
-// slots ("Soldes" not erased), the currency; then one atomic save. Throws UserError when the file cannot
+// SauveIni in its order: lists (each section erased then written), rates (the first 17), SOS (the first 3),
+// the balances of the named slots written with formatAmount(value, 15, 2) and the change marker ("Soldes"
+// not erased), the currency; then one atomic save. Throws UserError when the file cannot
 // be written (nothing on disk changes).
 void sauveIni(const QString &path, const SavedState &state);
 
 // The key, in "Soldes", of the journal change marker saved with the balances.
 inline constexpr auto ChangeMarkerKey = "Journal";
 
-// Table password of the journal: "Securite"/"MotPasseTable", "MARVEK" when absent.
+// Table password of the journal: "Securite"/"MotPasseTable", "MARVEK" when absent, empty or "ERROR".
 QString tablePassword(const IniFile &ini);
-// Default user password when none is stored: "Securite"/"MotPasseDefaut", "QUELVO" when absent.
+// Default user password when none is stored: "Securite"/"MotPasseDefaut", "QUELVO" when absent, empty or
+// "ERROR" (an emptied key never makes the empty text a password).
 QString defaultUserPassword(const IniFile &ini);
 
 } // namespace settings

@@ -7,7 +7,7 @@
 namespace talvane {
 
 // A raised ("three-dimensional") label whose text can alternate between two colours, red and navy
-// every 300 ms by default.
+// every 300 ms by default. When it does not blink its text stands in its base colour (navy unless set).
 class BlinkingLabel : public QLabel
 {
     Q_OBJECT
@@ -18,8 +18,13 @@ public:
     bool isBlinking() const;
     QColor currentColour() const { return m_current; }
     void setColours(QColor first, QColor second);
+    void setBaseColour(QColor colour);
+    QColor baseColour() const { return m_base; }
     void setInterval(int milliseconds);
     int interval() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void toggle();
@@ -28,6 +33,7 @@ private:
     QTimer m_timer;
     QColor m_first = Qt::red;
     QColor m_second = QColor(0, 0, 128);
+    QColor m_base = QColor(0, 0, 128);
     QColor m_current;
 };
 

@@ -10,7 +10,8 @@ class ColourButton : public QPushButton
 {
     Q_OBJECT
 public:
-    explicit ColourButton(const QString &caption, QColor colour = QColor(192, 192, 192), QWidget *parent = nullptr);
+    explicit ColourButton(const QString &caption, QColor colour = QColor(192, 192, 192),
+                          QWidget *parent = nullptr);
     void setColour(QColor colour);
     QColor colour() const { return m_colour; }
 

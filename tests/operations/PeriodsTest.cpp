@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodCase{"June", QDate(1999, 3, 15), Juin, 1998, "01/6/1998", "30/6/1998"},
         PeriodCase{"September", QDate(1999, 9, 30), Septembre, 1999, "01/9/1999", "30/9/1999"},
         PeriodCase{"November", QDate(1999, 12, 1), Novembre, 1999, "01/11/1999", "30/11/1999"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(FinDeMois, RefusesAMonthOutsideTheChooser)
 {
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Negative", "-1/03/1999", in1999, QDate()},
         ReadCase{"Dashes", "01-03-1999", in1999, QDate()},
         ReadCase{"FiveDigitYear", "01/03/19999", in1999, QDate()}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 struct TextFormCase
 {
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextFormCase{"DoubleDigits", QDate(2000, 12, 31), "31/12/2000", "31/12/00",
                                    "31/12/2000"},
                       TextFormCase{"Year2009", QDate(2009, 1, 1), "01/1/2009", "01/01/09", "01/01/2009"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(DateTextForms, EveryFormReadsBackAsTheSameDay)
 {

@@ -1,0 +1,356 @@
+#include "store/IniFile.h"
+
+#include "store/UserError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace talvane {
+namespace {
+
+class IniFileFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    QString path() const { return m_dir.filePath(QStringLiteral("Talvane.INI")); }
+
+    void writeRaw(const QByteArray &bytes) const
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray readRaw() const
+    {
+        QFile file(path());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return file.readAll();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// ---- Reading -------------------------------------------------------------------------------------------
+
+struct ReadCase
+{
+    const char *name;
+    QByteArray file; // cp1252 bytes
+    const char *section;
+    const char *key;
+    const char *expected; // UTF-8
+};
+
+void PrintTo(const ReadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class IniReadTest : public IniFileFixture, public ::testing::WithParamInterface<ReadCase>
+{
+};
+
+TEST_P(IniReadTest, ReadsWithProfileStringRules)
+{
+    const ReadCase &c = GetParam();
+    writeRaw(c.file);
+    const IniFile ini(path());
+    EXPECT_EQ(ini.readString(QString::fromUtf8(c.section), QString::fromUtf8(c.key)).toStdString(),
+              c.expected);
+}
+
+const QByteArray LongValue(1500, 'a');
+const std::string Cut1023(1023, 'a');
+
+// Keeps embedded NUL bytes, which QByteArray(const char *) would stop at.
+template <std::size_t N> QByteArray bytes(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniReadTest,
+    ::testing::Values(
+        ReadCase{"Plain", "[A]\r\nk=v\r\n", "A", "k", "v"},
+        ReadCase{"LfOnlyAndNoFinalBreak", "[A]\nk=v", "A", "k", "v"},
+        ReadCase{"NamesIgnoreCase", "[Modes De PAIEMENT]\nKEY=x\n", "modes de paiement", "key", "x"},
+        ReadCase{"AccentedNamesIgnoreCase", "[D\xE9penses]\n\xC9t\xE9=x\n", "DÉPENSES", "été", "x"},
+        ReadCase{"Cp1252Value", "[A]\nk=T\xE9l\xE9phone \x80\n", "A", "k", "Téléphone €"},
+        ReadCase{"FirstDuplicateWins", "[A]\nk=1\nk=2\n", "A", "k", "1"},
+        ReadCase{"FirstDuplicateWinsAcrossRepeatedSections", "[A]\nk=1\n[B]\n[a]\nk=2\n", "A", "k", "1"},
+        ReadCase{"KeyOfRepeatedSectionIsFound", "[A]\nx=1\n[B]\n[a]\nk=2\n", "A", "k", "2"},
+        ReadCase{"BlanksAroundNamesAndValue", "[ A ]\n \t k  =  v w \t\n", "A", "k", "v w"},
+        ReadCase{"EqualsInValue", "[A]\nk=a=b\n", "A", "k", "a=b"},
+        ReadCase{"EmptyValueIsNotMissing", "[A]\nk=\n", "A", "k", ""},
+        ReadCase{"StoredErrorReadsAsError", "[A]\nk=ERROR\n", "A", "k", "ERROR"},
+        ReadCase{"LineWithoutEqualsIsNoKey", "[A]\nk\n", "A", "k", "ERROR"},
+        ReadCase{"GarbageLineSkipped", "[A]\nthis is not a key\nk=v\n", "A", "k", "v"},
+        ReadCase{"GarbageBytesTolerated", bytes("[A]\n\x81\x00\xFF\xFE\x9D junk\nk=v\n"), "A", "k", "v"},
+        ReadCase{"CommentIsNoKey", "[A]\n;k=v\n", "A", ";k", "ERROR"},
+        ReadCase{"KeyBeforeAnySectionIgnored", "k=v\n[A]\n", "A", "k", "ERROR"},
+        ReadCase{"KeyOfOtherSectionNotRead", "[A]\nk=v\n[B]\n", "B", "k", "ERROR"},
+        ReadCase{"MissingSection", "[A]\nk=v\n", "Z", "k", "ERROR"},
+        ReadCase{"ValueCutAt1023", QByteArray("[A]\nk=") + LongValue + "\n", "A", "k", Cut1023.c_str()}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(IniFileFixture, MissingFileReadsDefaults)
+{
+    const IniFile ini(path());
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("k")), QStringLiteral("ERROR"));
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("x")),
+              QStringLiteral("x"));
+    EXPECT_EQ(ini.readInteger(QStringLiteral("A"), QStringLiteral("k"), 7), 7);
+    EXPECT_FALSE(ini.hasKey(QStringLiteral("A"), QStringLiteral("k")));
+    EXPECT_FALSE(QFile::exists(path())) << "reading alone must not create the file";
+}
+
+TEST_F(IniFileFixture, UnreadableFileIsAnErrorNamingIt)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("Talvane.INI"))); // a directory in the file's place
+    try {
+        IniFile ini(path());
+        FAIL() << "a file that cannot be read must not read as empty";
+    } catch (const UserError &error) {
+        EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(path()))) << error.what();
+    }
+}
+
+struct IntegerCase
+{
+    const char *stored;
+    int expected; // the default is -1
+};
+
+void PrintTo(const IntegerCase &c, std::ostream *os)
+{
+    *os << '"' << c.stored << '"';
+}
+
+class IniIntegerTest : public IniFileFixture, public ::testing::WithParamInterface<IntegerCase>
+{
+};
+
+TEST_P(IniIntegerTest, ReadsDecimalOrHexadecimal)
+{
+    writeRaw(QByteArray("[DeviseDefaut]\nDevise=") + GetParam().stored + "\n");
+    const IniFile ini(path());
+    EXPECT_EQ(ini.readInteger(QStringLiteral("devisedefaut"), QStringLiteral("DEVISE"), -1),
+              GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniIntegerTest,
+    ::testing::Values(IntegerCase{"18", 18}, IntegerCase{"0", 0}, IntegerCase{"-7", -7}, IntegerCase{"+5", 5},
+                      IntegerCase{" 12 ", 12}, IntegerCase{"010", 10}, IntegerCase{"0x12", 18},
+                      IntegerCase{"0X1f", 31}, IntegerCase{"0xFFFFFFFF", -1}, IntegerCase{"0x", -1},
+                      IntegerCase{"0xZZ", -1}, IntegerCase{"0x123456789", -1}, IntegerCase{"12abc", -1},
+                      IntegerCase{"1.5", -1}, IntegerCase{"ERROR", -1}, IntegerCase{"", -1},
+                      IntegerCase{"2147483647", 2147483647}, IntegerCase{"-2147483648", -2147483647 - 1},
+                      IntegerCase{"2147483648", -1}, IntegerCase{"99999999999", -1}));
+
+// ---- Writing -------------------------------------------------------------------------------------------
+
+TEST_F(IniFileFixture, NewFileIsWrittenInWindowsFormAndCp1252)
+{
+    IniFile ini(path());
+    ini.writeString(QStringLiteral("Depenses"), QStringLiteral("1"), QStringLiteral("Téléphone"));
+    ini.writeString(QStringLiteral("Depenses"), QStringLiteral("2"), QStringLiteral("Eau"));
+    ini.writeInteger(QStringLiteral("DeviseDefaut"), QStringLiteral("Devise"), 18);
+    ini.writeString(QStringLiteral("Depenses"), QStringLiteral("3"), QStringLiteral("5 €"));
+    ini.save();
+    EXPECT_EQ(readRaw(), QByteArray("[Depenses]\r\n1=T\xE9l\xE9phone\r\n2=Eau\r\n3=5 \x80\r\n"
+                                    "[DeviseDefaut]\r\nDevise=18\r\n"));
+}
+
+TEST_F(IniFileFixture, WriteReplacesTheFirstKeyInPlaceAndKeepsTheRest)
+{
+    const QByteArray before("; made by hand\n"
+                            "[A]\n"
+                            "k1=one\n"
+                            "not a key line\n"
+                            "K2=two\n"
+                            "k2=shadowed\n"
+                            "\n"
+                            "[B]\n"
+                            "x=\x81\x8D binary \xFF\n");
+    writeRaw(before);
+    IniFile ini(path());
+    ini.writeString(QStringLiteral("a"), QStringLiteral("k2"), QStringLiteral("deux"));
+    ini.writeString(QStringLiteral("A"), QStringLiteral("k3"), QStringLiteral("trois"));
+    ini.save();
+    // Only the changed key differs; the new key joins its own section before the blank separator line;
+    // comments, garbage lines and bytes that mean nothing in cp1252 are written back untouched.
+    EXPECT_EQ(readRaw(), QByteArray("; made by hand\n"
+                                    "[A]\n"
+                                    "k1=one\n"
+                                    "not a key line\n"
+                                    "k2=deux\n"
+                                    "k2=shadowed\n"
+                                    "k3=trois\n"
+                                    "\n"
+                                    "[B]\n"
+                                    "x=\x81\x8D binary \xFF\n"));
+    const IniFile again(path());
+    EXPECT_EQ(again.readString(QStringLiteral("A"), QStringLiteral("K2")), QStringLiteral("deux"));
+}
+
+TEST_F(IniFileFixture, WritesAreSeenBeforeSaveAndLostWithoutIt)
+{
+    writeRaw("[A]\nk=old\n");
+    {
+        IniFile ini(path());
+        ini.writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("new"));
+        EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("k")), QStringLiteral("new"));
+    }
+    EXPECT_EQ(readRaw(), QByteArray("[A]\nk=old\n"));
+}
+
+TEST_F(IniFileFixture, EraseSectionRemovesEveryCopyOfIt)
+{
+    writeRaw("[Code]\nPasse=656667\n[Other]\nk=v\n[CODE]\nPasse=1\nx=y\n");
+    IniFile ini(path());
+    ini.eraseSection(QStringLiteral("code"));
+    EXPECT_FALSE(ini.hasKey(QStringLiteral("Code"), QStringLiteral("Passe")));
+    EXPECT_FALSE(ini.hasKey(QStringLiteral("Code"), QStringLiteral("x")));
+    ini.save();
+    EXPECT_EQ(readRaw(), QByteArray("[Other]\nk=v\n"));
+}
+
+TEST_F(IniFileFixture, EraseThenWriteStartsTheSectionAfresh)
+{
+    writeRaw("[Depenses]\n1=a\n2=b\n4=d\n");
+    IniFile ini(path());
+    ini.eraseSection(QStringLiteral("Depenses"));
+    ini.writeString(QStringLiteral("Depenses"), QStringLiteral("1"), QStringLiteral("a"));
+    EXPECT_FALSE(ini.hasKey(QStringLiteral("Depenses"), QStringLiteral("4")));
+    ini.save();
+    EXPECT_EQ(readRaw(), QByteArray("[Depenses]\n1=a\n"));
+}
+
+struct RefusedText
+{
+    const char *name;
+    const char *section;
+    const char *key;
+    const char *value;
+};
+
+void PrintTo(const RefusedText &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class IniRefusedWriteTest : public IniFileFixture, public ::testing::WithParamInterface<RefusedText>
+{
+};
+
+TEST_P(IniRefusedWriteTest, IsRefusedWithAMessageAndChangesNothing)
+{
+    const RefusedText &c = GetParam();
+    writeRaw("[A]\nk=old\n");
+    IniFile ini(path());
+    try {
+        ini.writeString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QString::fromUtf8(c.value));
+        FAIL() << "the text must be refused, not written as a substitute";
+    } catch (const UserError &error) {
+        EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(path()))) << error.what();
+    }
+    ini.save();
+    EXPECT_EQ(readRaw(), QByteArray("[A]\nk=old\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IniRefusedWriteTest,
+                         ::testing::Values(RefusedText{"SnowmanInValue", "A", "k", "froid ☃"},
+                                           RefusedText{"GreekInValue", "A", "k", "Ω"},
+                                           RefusedText{"EmojiInValue", "A", "k", "😀"},
+                                           RefusedText{"CyrillicInSection", "Ж", "k", "v"},
+                                           RefusedText{"LineBreakInValue", "A", "k", "a\nb=c"},
+                                           RefusedText{"LineBreakInKey", "A", "k\r\n[B]", "v"}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(IniFileFixture, RefusedCharacterIsNamedInTheMessage)
+{
+    IniFile ini(path());
+    try {
+        ini.writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("Noël ☃"));
+        FAIL();
+    } catch (const UserError &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("« ☃ »"))) << error.what();
+    }
+}
+
+TEST_F(IniFileFixture, ExistingLineEndingsAreKept)
+{
+    writeRaw("[A]\nk=v\n");
+    IniFile ini(path());
+    ini.writeString(QStringLiteral("B"), QStringLiteral("x"), QStringLiteral("y"));
+    ini.save();
+    EXPECT_EQ(readRaw(), QByteArray("[A]\nk=v\n[B]\nx=y\n"));
+}
+
+// ---- Saving --------------------------------------------------------------------------------------------
+
+TEST_F(IniFileFixture, SaveLeavesNoTemporaryFileAndKeepsPermissions)
+{
+    writeRaw("[A]\nk=v\n");
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    IniFile ini(path());
+    ini.writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("w"));
+    ini.save();
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Talvane.INI")});
+    EXPECT_EQ(QFile::permissions(path()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void expectSaveFailsNamingFile(IniFile &ini, const QString &shownPath)
+{
+    try {
+        ini.save();
+        FAIL() << "save must fail";
+    } catch (const UserError &error) {
+        EXPECT_TRUE(error.message().contains(shownPath)) << error.what();
+    }
+}
+
+TEST_F(IniFileFixture, ReadOnlyFileIsNotReplaced)
+{
+    writeRaw("[A]\nk=old\n");
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::ReadUser));
+    IniFile ini(path());
+    ini.writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("new"));
+    expectSaveFailsNamingFile(ini, QDir::toNativeSeparators(path()));
+    EXPECT_EQ(readRaw(), QByteArray("[A]\nk=old\n"));
+}
+
+TEST_F(IniFileFixture, MissingDirectoryFailsNamingTheFile)
+{
+    const QString inMissingDirectory = m_dir.filePath(QStringLiteral("absent/Talvane.INI"));
+    IniFile ini(inMissingDirectory);
+    ini.writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v"));
+    expectSaveFailsNamingFile(ini, QDir::toNativeSeparators(inMissingDirectory));
+    EXPECT_FALSE(QFile::exists(inMissingDirectory));
+}
+
+TEST_F(IniFileFixture, ProtectedDirectoryLeavesTheOldFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the administrator writes in any directory";
+    writeRaw("[A]\nk=old\n");
+    ASSERT_TRUE(QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    IniFile ini(path());
+    ini.writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("new"));
+    expectSaveFailsNamingFile(ini, QDir::toNativeSeparators(path()));
+    QFile::setPermissions(m_dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(readRaw(), QByteArray("[A]\nk=old\n"));
+}
+
+} // namespace
+} // namespace talvane
