@@ -1,4 +1,42 @@
-int main()
+#include "app/Program.h"
+#include "app/ShellTexts.h"
+#include "operations/Clock.h"
+#include "store/DataDirectory.h"
+#include "store/UserError.h"
+#include "widgets/HelpViewer.h"
+#include "widgets/Prompts.h"
+#include "widgets/ResourceSounds.h"
+
+#include <QApplication>
+#include <QLocale>
+
+using namespace talvane;
+
+int main(int argc, char **argv)
 {
-    return 0;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(shell::applicationTitle());
+    // Amounts and rates are read and written with "." whatever the user's regional settings.
+    QLocale::setDefault(QLocale::c());
+    // The program ends by its quit sequence, not because a window happened to close.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    MessageBoxPrompts prompts;
+    QString dataDirectory;
+    try {
+        dataDirectory = DataDirectory::resolveForApplication();
+    } catch (const UserError &error) {
+        prompts.error(shell::applicationTitle(), error.message());
+        return 1;
+    }
+
+    SystemClock clock;
+    ResourceSounds sounds;
+    HelpViewer help(prompts);
+    const std::unique_ptr<Program> program = buildProgram({prompts, clock, sounds, help, dataDirectory});
+    QObject::connect(
+        program.get(), &Program::ended, &app, [](int exitCode) { QCoreApplication::exit(exitCode); },
+        Qt::QueuedConnection);
+    program->start();
+    return QApplication::exec();
 }

@@ -1,1 +1,74 @@
-#include "widgets/Prompts.h"
+#include "app/Program.h"
+
+#include "app/ShellStyle.h"
+#include "app/TAboutBox.h"
+#include "app/TInfos.h"
+#include "app/TMenuEnvironnement.h"
+#include "app/TMenuOperations.h"
+#include "app/TMotPasse.h"
+#include "app/TPrincipale.h"
+#include "app/TSpleen.h"
+#include "operations/AccountBook.h"
+#include "operations/EnvironmentModels.h"
+
+#include <QApplication>
+
+namespace talvane {
+
+Program::Program(const ProgramContext &context)
+    : m_context(context), m_accounts(std::make_unique<AccountBook>()),
+      m_models(std::make_unique<EnvironmentModels>())
+{
+    // Number formats, hint colour and delay hold for the whole run before the first window exists.
+    ShellStyle::applyToApplication();
+
+    m_principale = std::make_unique<TPrincipale>(m_context, *m_accounts, *m_models);
+    m_motPasse = std::make_unique<TMotPasse>(m_principale->settingsPath(), m_context.prompts, m_context.help);
+    m_aboutBox = std::make_unique<TAboutBox>(m_context.help);
+    m_spleen = std::make_unique<TSpleen>();
+    m_menuEnvironnement = std::make_unique<TMenuEnvironnement>(m_context.prompts, m_context.help);
+    m_menuOperations = std::make_unique<TMenuOperations>(m_context.prompts, m_context.help);
+    m_infos = std::make_unique<TInfos>(*m_models);
+
+    m_principale->setPasswordScreen(m_motPasse.get());
+    wireMenus();
+    connect(m_principale.get(), &TPrincipale::endRequested, this, &Program::end);
+}
+
+Program::~Program() = default;
+
+void Program::wireMenus()
+{
+    TPrincipale &menu = *m_principale;
+    menu.setOpener(QStringLiteral("BtEnvironnement"),
+                   [this] { MenuWindow::showScreen(m_menuEnvironnement.get()); });
+    menu.setOpener(QStringLiteral("BtOperations"),
+                   [this] { MenuWindow::showScreen(m_menuOperations.get()); });
+    menu.setOpener(QStringLiteral("BtInfo"), [this] { MenuWindow::showScreen(m_infos.get()); });
+    menu.setOpener(QStringLiteral("BtApropos"), [this] { m_aboutBox->exec(); });
+}
+
+void Program::start()
+{
+    MenuWindow::showScreen(m_principale.get());
+}
+
+void Program::end(int exitCode)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_exitCode = exitCode;
+    for (QWidget *window : std::initializer_list<QWidget *>{
+             m_infos.get(), m_menuOperations.get(), m_menuEnvironnement.get(), m_spleen.get(),
+             m_aboutBox.get(), m_motPasse.get(), m_principale.get()})
+        window->hide();
+    emit ended(exitCode);
+}
+
+std::unique_ptr<Program> buildProgram(const ProgramContext &context)
+{
+    return std::make_unique<Program>(context);
+}
+
+} // namespace talvane

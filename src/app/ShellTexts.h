@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace talvane::shell {
+
+// The application's title, also the caption of the program's plain message boxes.
+inline QString applicationTitle()
+{
+    return QStringLiteral("Talvane99");
+}
+
+// First panel of every status line: what the hint line shows over a window's background.
+inline QString titleLine()
+{
+    return QStringLiteral("Talvane99 - La gestion de vos comptes bancaires");
+}
+
+inline QString notAvailableYet()
+{
+    return QStringLiteral("Cet écran n'est pas encore disponible dans cette version de Talvane99.");
+}
+
+} // namespace talvane::shell

@@ -1,0 +1,49 @@
+#include "store/DataDirectory.h"
+
+#include "store/Settings.h"
+#include "store/UserError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace talvane {
+
+QString DataDirectory::resolve(const QString &executableDirectory, const QString &userDataLocation)
+{
+    QString chosen = userDataLocation;
+    if (!executableDirectory.isEmpty() &&
+        QFileInfo(QDir(executableDirectory).filePath(QString::fromLatin1(settings::FileName))).isFile())
+        chosen = executableDirectory;
+    if (chosen.isEmpty())
+        throw UserError(QStringLiteral("Aucun répertoire de données n'est disponible pour Talvane99 : "
+                                       "le programme va s'arrêter."));
+    chosen = QDir::cleanPath(QDir(chosen).absolutePath());
+    ensureUsable(chosen);
+    return chosen;
+}
+
+QString DataDirectory::resolveForApplication()
+{
+    return resolve(QCoreApplication::applicationDirPath(),
+                   QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+void DataDirectory::ensureUsable(const QString &directory)
+{
+    const QString shown = QDir::toNativeSeparators(directory);
+    if (!QDir().mkpath(directory))
+        throw UserError(QStringLiteral("Le répertoire de données %1 ne peut pas être créé : "
+                                       "le programme va s'arrêter.")
+                            .arg(shown));
+    // Permission bits say little on network or read-only mounts: only a real write is proof.
+    QTemporaryFile probe(QDir(directory).filePath(QStringLiteral("talvane-XXXXXX.tmp")));
+    if (!probe.open() || probe.write("0", 1) != 1 || !probe.flush())
+        throw UserError(QStringLiteral("Le répertoire de données %1 n'est pas accessible en écriture : "
+                                       "le programme va s'arrêter.")
+                            .arg(shown));
+}
+
+} // namespace talvane

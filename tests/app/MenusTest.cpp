@@ -1,0 +1,347 @@
+#include "app/Program.h"
+#include "app/ShellTexts.h"
+#include "app/TAboutBox.h"
+#include "app/TInfos.h"
+#include "app/TMenuEnvironnement.h"
+#include "app/TMenuOperations.h"
+#include "app/TPrincipale.h"
+#include "app/TSpleen.h"
+#include "app/TitleColumn.h"
+#include "store/UserError.h"
+#include "support/ProgramFixture.h"
+#include "widgets/HintLine.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace talvane {
+namespace {
+
+enum class Window { Main, Environment, Operations };
+
+MenuWindow &window(Program &program, Window which)
+{
+    switch (which) {
+    case Window::Main:
+        return program.mainWindow();
+    case Window::Environment:
+        return program.environmentMenu();
+    case Window::Operations:
+        return program.operationsMenu();
+    }
+    return program.mainWindow();
+}
+
+QPushButton *button(QWidget &window, const char *name)
+{
+    auto *result = window.findChild<QPushButton *>(QString::fromLatin1(name));
+    if (!result)
+        ADD_FAILURE() << "no button " << name;
+    return result;
+}
+
+void pointerEnters(QWidget *control)
+{
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(control, &enter);
+}
+
+void pointerMovesOverBackground(QWidget &window)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&window, &move);
+}
+
+struct ButtonCase
+{
+    Window window;
+    const char *name;
+    const char *caption;
+    const char *hint; // nullptr: the button leaves the hint line alone
+};
+
+void PrintTo(const ButtonCase &testCase, std::ostream *os)
+{
+    *os << testCase.name;
+}
+
+class MenuButtonTest : public ::testing::TestWithParam<ButtonCase>
+{
+};
+
+TEST_P(MenuButtonTest, HasItsCaptionAndHint)
+{
+    ProgramFixture f;
+    MenuWindow &menu = window(f.build(), GetParam().window);
+    menu.resize(1024, 768);
+    menu.show(); // lays the buttons out, so that the background is bare where the pointer moves
+    QPushButton *control = button(menu, GetParam().name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->text(), QString::fromUtf8(GetParam().caption));
+    EXPECT_EQ(menu.statusBar()->currentMessage(), shell::titleLine());
+
+    pointerEnters(control);
+    const QString expected = GetParam().hint ? QString::fromUtf8(GetParam().hint) : shell::titleLine();
+    EXPECT_EQ(menu.statusBar()->currentMessage(), expected);
+
+    pointerMovesOverBackground(menu);
+    EXPECT_EQ(menu.statusBar()->currentMessage(), shell::titleLine());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainMenu, MenuButtonTest,
+    ::testing::Values(
+        ButtonCase{Window::Main, "BtEnvironnement", "Environnement de Gestion",
+                   "Création des comptes,  modes de paiements et postes. Actualisation des taux de change."},
+        ButtonCase{Window::Main, "BtOperations", "Opérations Comptables",
+                   "Saisie des Opérations, Consultation des Relevés."},
+        ButtonCase{Window::Main, "BtInterets", "Emprunts et Placements",
+                   "Calcul des intérêts d'emprunts ou de placements."},
+        ButtonCase{Window::Main, "BtStatistiques", "Analyse Statistiques",
+                   "Analyse des Dépenses et des Recettes par poste"},
+        ButtonCase{Window::Main, "BtInfo", "Le Savez-Vous ?", "Informations Générales sur la Comptabilité"},
+        ButtonCase{Window::Main, "BtApropos", "A propos", "A propos..."},
+        ButtonCase{Window::Main, "BtBackup", "Sauvegarde", "Sauvegarde des fichiers sur disquette..."},
+        ButtonCase{Window::Main, "BtRestaure", "Restauration", "Récupération des données sauvegardées..."},
+        ButtonCase{Window::Main, "BtQuitter", "Quitter", "A bientôt..."}));
+
+INSTANTIATE_TEST_SUITE_P(
+    SubMenus, MenuButtonTest,
+    ::testing::Values(
+        ButtonCase{Window::Environment, "BtCreationCompte", "Création de vos Comptes",
+                   "Définissez le nom de vos comptes et leur solde initial"},
+        ButtonCase{Window::Environment, "BtModesPaiements", "Déclaration des Modes de Paiements",
+                   "Créez, modifiez ou supprimez un mode de paiement"},
+        ButtonCase{Window::Environment, "BtCreDepRec", "Création des postes de Dépenses et de Recettes",
+                   "Créez, modifiez ou supprimez un poste de dépenses ou de recettes"},
+        ButtonCase{Window::Environment, "BtChange", "Cours du Change",
+                   "Actualisez les taux de change de différentes monnaies"},
+        ButtonCase{Window::Environment, "BtRetour", "Retour au Menu Principal", nullptr},
+        ButtonCase{Window::Operations, "BtSaisieOp", "Saisie des Opérations de Dépenses et de Recettes",
+                   "Ajout, Modification ou Suppression d'une opération bancaire"},
+        ButtonCase{Window::Operations, "BtReleves", "Consultation des Relevés de Banque",
+                   "Consultation et Impression des relevés de banque mensuels"},
+        ButtonCase{Window::Operations, "BtDetailPoste", "Détail des opérations par poste",
+                   "Consultation et Impression de relevé détaillé par poste"},
+        ButtonCase{Window::Operations, "BtRetour", "Retour au Menu Principal", "Retour au Menu Principal"}));
+
+TEST(MenusTest, WindowsHaveTheirTitlesAndTooltips)
+{
+    ProgramFixture f;
+    Program &program = f.build();
+    EXPECT_EQ(program.mainWindow().windowTitle(), QStringLiteral("Talvane99"));
+    EXPECT_EQ(program.environmentMenu().windowTitle(),
+              QStringLiteral("Définition de l'environnement de travail"));
+    EXPECT_EQ(program.operationsMenu().windowTitle(), QStringLiteral("Opérations Comptables"));
+    EXPECT_EQ(program.environmentMenu().toolTip(), QStringLiteral("Aide: F1"));
+    EXPECT_EQ(program.operationsMenu().toolTip(), QStringLiteral("Aide: F1"));
+    EXPECT_EQ(button(program.mainWindow(), "BtEnvironnement")->toolTip(),
+              QStringLiteral("Comptes, Modes de paiement, Postes de Dépenses & Recettes"));
+    EXPECT_EQ(button(program.mainWindow(), "BtOperations")->toolTip(), QStringLiteral("Saisies & Relevés"));
+    for (MenuWindow *menu : std::initializer_list<MenuWindow *>{
+             &program.mainWindow(), &program.environmentMenu(), &program.operationsMenu()}) {
+        EXPECT_TRUE(menu->windowFlags() & Qt::FramelessWindowHint) << menu->objectName().toStdString();
+        EXPECT_FALSE(menu->statusBar()->accessibleName().isEmpty());
+    }
+}
+
+TEST(MenusTest, BackgroundMovesDoNotRewriteTheTitleLine)
+{
+    ProgramFixture f;
+    MenuWindow &menu = f.build().operationsMenu();
+    menu.resize(1024, 768);
+    menu.show();
+    const int before = menu.hintLine().rewrites();
+    for (int i = 0; i < 5; ++i)
+        pointerMovesOverBackground(menu);
+    EXPECT_EQ(menu.hintLine().rewrites(), before);
+    pointerEnters(button(menu, "BtReleves"));
+    pointerMovesOverBackground(menu);
+    pointerMovesOverBackground(menu);
+    EXPECT_EQ(menu.hintLine().rewrites(), before + 2);
+}
+
+struct HelpCase
+{
+    const char *name;
+    std::function<QWidget &(Program &)> window;
+    int topic;
+};
+
+class HelpKeyTest : public ::testing::TestWithParam<HelpCase>
+{
+};
+
+TEST_P(HelpKeyTest, F1OpensTheWindowTopic)
+{
+    ProgramFixture f;
+    QWidget &shown = GetParam().window(f.build());
+    shown.show();
+    shown.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+    QTest::keyClick(&shown, Qt::Key_F1);
+    EXPECT_EQ(f.help.topics(), QList<int>{GetParam().topic});
+    shown.hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, HelpKeyTest,
+    ::testing::Values(HelpCase{"Main", [](Program &p) -> QWidget & { return p.mainWindow(); }, 1},
+                      HelpCase{"Environment", [](Program &p) -> QWidget & { return p.environmentMenu(); }, 2},
+                      HelpCase{"Operations", [](Program &p) -> QWidget & { return p.operationsMenu(); }, 3},
+                      HelpCase{"About", [](Program &p) -> QWidget & { return p.aboutBox(); }, 7}),
+    [](const auto &testCase) { return std::string(testCase.param.name); });
+
+TEST(MenusTest, MainMenuOpensTheSubMenusAndTheInformationScreen)
+{
+    ProgramFixture f;
+    Program &program = f.build();
+    button(program.mainWindow(), "BtEnvironnement")->click();
+    EXPECT_TRUE(program.environmentMenu().isVisible());
+    EXPECT_TRUE(program.environmentMenu().windowState() & Qt::WindowMaximized);
+    button(program.mainWindow(), "BtOperations")->click();
+    EXPECT_TRUE(program.operationsMenu().isVisible());
+    button(program.mainWindow(), "BtInfo")->click();
+    EXPECT_TRUE(program.infoScreen().isVisible());
+    EXPECT_TRUE(f.prompts.isEmpty());
+
+    button(program.environmentMenu(), "BtRetour")->click();
+    EXPECT_FALSE(program.environmentMenu().isVisible());
+    button(program.operationsMenu(), "BtRetour")->click();
+    EXPECT_FALSE(program.operationsMenu().isVisible());
+    button(program.infoScreen(), "BtRetour")->click();
+    EXPECT_FALSE(program.infoScreen().isVisible());
+}
+
+TEST(MenusTest, AboutBoxIsModalAndClosedByOk)
+{
+    ProgramFixture f;
+    Program &program = f.build();
+    TAboutBox &about = program.aboutBox();
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("A propos"));
+    EXPECT_EQ(about.findChild<QLabel *>(QStringLiteral("ProductName"))->text(), QStringLiteral("Talvane99"));
+    EXPECT_EQ(about.findChild<QLabel *>(QStringLiteral("Version"))->text(), QStringLiteral(" Version 1.0"));
+    bool wasModal = false;
+    QTimer::singleShot(0, [&] {
+        wasModal = QApplication::activeModalWidget() == &about;
+        button(about, "OKButton")->click();
+    });
+    button(program.mainWindow(), "BtApropos")->click();
+    EXPECT_TRUE(wasModal);
+    EXPECT_FALSE(about.isVisible());
+}
+
+TEST(MenusTest, PrintingNoticeSaysSo)
+{
+    ProgramFixture f;
+    TSpleen &notice = f.build().printingNotice();
+    EXPECT_EQ(notice.windowTitle(), QStringLiteral("Impression"));
+    EXPECT_EQ(notice.findChild<QLabel *>()->text(), QStringLiteral("Impression en cours...."));
+}
+
+struct LaterCase
+{
+    Window window;
+    const char *button;
+};
+
+void PrintTo(const LaterCase &testCase, std::ostream *os)
+{
+    *os << testCase.button;
+}
+
+class LaterScreenTest : public ::testing::TestWithParam<LaterCase>
+{
+};
+
+TEST_P(LaterScreenTest, SaysTheScreenIsNotAvailableYet)
+{
+    ProgramFixture f;
+    MenuWindow &menu = window(f.build(), GetParam().window);
+    button(menu, GetParam().button)->click();
+    ASSERT_EQ(f.prompts.prompts().size(), 1);
+    EXPECT_EQ(f.prompts.last().kind, RecordingPrompts::Kind::Information);
+    EXPECT_EQ(f.prompts.last().text, shell::notAvailableYet());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, LaterScreenTest,
+    ::testing::Values(LaterCase{Window::Main, "BtInterets"}, LaterCase{Window::Main, "BtStatistiques"},
+                      LaterCase{Window::Main, "BtBackup"}, LaterCase{Window::Main, "BtRestaure"},
+                      LaterCase{Window::Environment, "BtCreationCompte"},
+                      LaterCase{Window::Environment, "BtChange"}, LaterCase{Window::Operations, "BtSaisieOp"},
+                      LaterCase{Window::Operations, "BtDetailPoste"}));
+
+TEST(MenusTest, SubMenuButtonOpensItsScreenWithTheStatusLineFocused)
+{
+    ProgramFixture f;
+    Program &program = f.build();
+    TMenuOperations &menu = program.operationsMenu();
+    QWidget screen;
+    menu.setOpener(QStringLiteral("BtReleves"), [&] { MenuWindow::showScreen(&screen); });
+    MenuWindow::showScreen(&menu);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    button(menu, "BtReleves")->setFocus();
+    QWidget *focusWhenOpened = nullptr;
+    menu.setOpener(QStringLiteral("BtReleves"), [&] {
+        focusWhenOpened = menu.focusWidget();
+        MenuWindow::showScreen(&screen);
+    });
+    button(menu, "BtReleves")->click();
+    EXPECT_EQ(focusWhenOpened, menu.statusBar());
+    EXPECT_TRUE(screen.isVisible());
+    EXPECT_TRUE(f.prompts.isEmpty());
+    screen.hide();
+    menu.hide();
+}
+
+TEST(MenusTest, EnvironmentMenuEnablesItsButtonsAtEachActivation)
+{
+    ProgramFixture f;
+    TMenuEnvironnement &menu = f.build().environmentMenu();
+    const char *names[] = {"BtCreationCompte", "BtModesPaiements", "BtCreDepRec", "BtRetour"};
+    for (const char *name : names)
+        button(menu, name)->setEnabled(false);
+    MenuWindow::showScreen(&menu);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    for (const char *name : names)
+        EXPECT_TRUE(button(menu, name)->isEnabled()) << name;
+    EXPECT_EQ(menu.helpTopic(), 2);
+    EXPECT_TRUE(menu.windowState() & Qt::WindowMaximized);
+    menu.hide();
+}
+
+TEST(MenusTest, ErrorInAButtonIsShownAndTheMenuKeepsRunning)
+{
+    ProgramFixture f;
+    MenuWindow &menu = f.build().environmentMenu();
+    menu.setOpener(QStringLiteral("BtChange"),
+                   [] { throw UserError(QStringLiteral("Le fichier X est illisible.")); });
+    button(menu, "BtChange")->click();
+    ASSERT_EQ(f.prompts.prompts().size(), 1);
+    EXPECT_EQ(f.prompts.last().kind, RecordingPrompts::Kind::Error);
+    EXPECT_EQ(f.prompts.last().text, QStringLiteral("Le fichier X est illisible."));
+    menu.setOpener(QStringLiteral("BtChange"), [] { throw std::runtime_error("boom"); });
+    button(menu, "BtChange")->click();
+    EXPECT_EQ(f.prompts.prompts().size(), 2);
+}
+
+TEST(TitleColumnTest, FirstWordDownTheEdgeThenTheRest)
+{
+    EXPECT_EQ(TitleColumn::lines(QStringLiteral("Talvane99")),
+              QStringList({"T", "a", "l", "v", "a", "n", "e", "99"}));
+    EXPECT_EQ(TitleColumn::lines(QStringLiteral("Mes Comptes 99")),
+              QStringList({"M", "e", "s", "Comptes 99"}));
+    EXPECT_EQ(TitleColumn::lines(QStringLiteral("Talvane")),
+              QStringList({"T", "a", "l", "v", "a", "n", "e"}));
+}
+
+} // namespace
+} // namespace talvane
