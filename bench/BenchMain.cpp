@@ -1,5 +1,6 @@
 // Measures our code against the plain SQL that gives the same answer, on one generated journal.
 #include "JournalGenerator.h"
+#include "StartupBench.h"
 #include "Stopwatch.h"
 
 #include "operations/Balances.h"
@@ -141,6 +142,8 @@ int main(int argc, char **argv)
             measureAppend(directory.path(), raw);
         }
         QSqlDatabase::removeDatabase(QStringLiteral("bench-raw"));
+        printLine("startup_stored", measureStartupMs(directory.path(), true));
+        printLine("startup_recompute", measureStartupMs(directory.path(), false));
     } catch (const UserError &error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         return 1;

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "store/Operation.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariantList>
+#include <vector>
 
 namespace talvane {
 
 // A selection of journal rows. It renders the exact filter text that the screens show (and tests
 // compare character for character) and, separately, an SQL condition whose names and dates are
 // bound as parameters: a name with an apostrophe is harmless.
-// Dates are rendered in the period-bound form: two-digit day, unpadded month, four-digit year (01/3/1999).
+// Dates are rendered in the period-bound form: two-digit day, unpadded month, four-digit year (01/3/1999);
+// they are bound as 'YYYY-MM-DD', the form in which the journal stores them.
+// A row whose compared field is empty never matches, in SQL as in matches().
 class Filter
 {
 public:
@@ -36,12 +41,30 @@ public:
     const QVariantList &bindings() const { return m_bindings; }
     bool isEmpty() const { return m_text.isEmpty(); }
 
+    // The same decision as the SQL condition, for a row held in memory (a cursor keeps its selection
+    // up to date after its own writes without asking the database again).
+    bool matches(const Operation &row) const;
+
     bool operator==(const Filter &other) const { return m_text == other.m_text; }
 
 private:
+    enum class Test { Equals, AtLeast, AtMost, Positive };
+    struct Clause
+    {
+        QString field;
+        Test test = Test::Equals;
+        QString text; // compared name or flag
+        QDate date;   // compared date
+    };
+
+    void addEquals(const char *field, const QString &value);
+    void addDateBound(Test test, QDate date, bool blankAfterOperator);
+    void addPositiveCheque();
+
     QString m_text;
-    QString m_sql;
+    QString m_sql = QStringLiteral("1");
     QVariantList m_bindings;
+    std::vector<Clause> m_clauses;
 };
 
 } // namespace talvane

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace talvane::bench {
+
+// Time from building the whole program to its main menu, password answered at once.
+// storedBalances: Talvane.INI holds every account's balances and the journal's current change marker;
+// otherwise every balance is recomputed from the journal.
+double measureStartupMs(const QString &directory, bool storedBalances);
+
+} // namespace talvane::bench

@@ -1,0 +1,305 @@
+#include "store/JournalConnection.h"
+
+#include "store/JournalSchema.h"
+#include "store/UserError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <atomic>
+#include <deque>
+#include <sys/stat.h>
+
+namespace talvane {
+
+namespace {
+
+// SQLite primary result codes that deserve their own message.
+constexpr int SqliteBusy = 5;
+constexpr int SqliteLocked = 6;
+constexpr int SqliteReadOnly = 8;
+constexpr int SqliteIoError = 10;
+constexpr int SqliteCorrupt = 11;
+constexpr int SqliteFull = 13;
+constexpr int SqliteCantOpen = 14;
+constexpr int SqliteNotADatabase = 26;
+
+QString nextConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("talvane-journal-%1").arg(++counter);
+}
+
+UserError notAJournal(const QString &shownPath)
+{
+    return UserError(
+        QStringLiteral("Le fichier %1 n'est pas un journal de Talvane99. Il n'a pas été modifié.")
+            .arg(shownPath));
+}
+
+} // namespace
+
+JournalConnection::JournalConnection(const QString &path, Access access)
+    : m_path(path), m_name(nextConnectionName())
+{
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    if (!m_db.isValid()) {
+        throw UserError(
+            QStringLiteral("Le pilote SQLite de Qt est introuvable : le journal %1 ne peut pas être ouvert.")
+                .arg(shownPath()));
+    }
+    m_db.setDatabaseName(path);
+    if (access == Access::ReadOnly)
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+    if (!m_db.open()) {
+        const QSqlError error = m_db.lastError();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        raise(error, QStringLiteral("l'ouverture"));
+    }
+    if (access == Access::ReadWrite) {
+        try {
+            execute(QStringLiteral("PRAGMA journal_mode=DELETE"), QStringLiteral("l'ouverture"));
+            execute(QStringLiteral("PRAGMA synchronous=FULL"), QStringLiteral("l'ouverture"));
+            // A month view reads its rows twice (keys, then rows); a bigger page cache serves the second
+            // pass.
+            execute(QStringLiteral("PRAGMA cache_size=-8192"), QStringLiteral("l'ouverture"));
+        } catch (...) {
+            m_db.close();
+            m_db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_name);
+            throw;
+        }
+    }
+}
+
+JournalConnection::~JournalConnection()
+{
+    m_cache.clear();
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QString JournalConnection::shownPath() const
+{
+    return QDir::toNativeSeparators(m_path);
+}
+
+QSqlQuery JournalConnection::prepare(const QString &sql) const
+{
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        raise(query.lastError(), QStringLiteral("la lecture"));
+    return query;
+}
+
+QSqlQuery &JournalConnection::cached(const QString &sql)
+{
+    auto it = m_cache.find(sql);
+    if (it == m_cache.end())
+        it = m_cache.insert(sql, prepare(sql));
+    return *it;
+}
+
+void JournalConnection::exec(QSqlQuery &query, const QString &action) const
+{
+    if (!query.exec()) {
+        const QSqlError error = query.lastError();
+        query.finish();
+        raise(error, action);
+    }
+}
+
+void JournalConnection::execute(const QString &sql, const QString &action) const
+{
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!query.exec(sql)) {
+        const QSqlError error = query.lastError();
+        raise(error, action);
+    }
+    query.finish();
+}
+
+void JournalConnection::checkLayout(bool complete) const
+{
+    QSqlQuery tables = prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    exec(tables, QStringLiteral("la lecture"));
+    QSet<QString> names;
+    while (tables.next())
+        names.insert(tables.value(0).toString());
+    tables.finish();
+    if (!names.contains(QStringLiteral("BANQUE")) || !names.contains(QStringLiteral("JOURNAL_INFO")))
+        throw notAJournal(shownPath());
+    if (!complete)
+        return;
+    QSqlQuery columns = prepare(QStringLiteral("PRAGMA table_info(BANQUE)"));
+    exec(columns, QStringLiteral("la lecture"));
+    QSet<QString> present;
+    while (columns.next())
+        present.insert(columns.value(1).toString().toUpper());
+    columns.finish();
+    for (const char *name : journal::columnNames()) {
+        if (!present.contains(QLatin1String(name)))
+            throw notAJournal(shownPath());
+    }
+}
+
+JournalInfo JournalConnection::readInfo() const
+{
+    QSqlQuery query = prepare(QStringLiteral(
+        "SELECT FORMAT, IDENTITY, SALT, PASSWORDCHECK, CHANGES FROM JOURNAL_INFO WHERE ID = 1"));
+    exec(query, QStringLiteral("la lecture"));
+    if (!query.next()) {
+        const QSqlError error = query.lastError();
+        query.finish();
+        if (error.isValid())
+            raise(error, QStringLiteral("la lecture"));
+        throw notAJournal(shownPath());
+    }
+    JournalInfo info;
+    info.format = query.value(0).toInt();
+    info.identity = query.value(1).toString();
+    info.salt = query.value(2).toString();
+    info.passwordCheck = query.value(3).toString();
+    info.changes = query.value(4).toLongLong();
+    query.finish();
+    return info;
+}
+
+JournalInfo JournalConnection::checkAccess() const
+{
+    checkLayout(false);
+    const JournalInfo info = readInfo();
+    if (info.format > journal::FormatVersion) {
+        throw UserError(QStringLiteral("Le journal %1 a été écrit par une version plus récente de Talvane99 "
+                                       "(format %2) : il ne peut pas être ouvert par celle-ci.")
+                            .arg(shownPath())
+                            .arg(info.format));
+    }
+    if (info.format < 1 || info.identity.isEmpty())
+        throw notAJournal(shownPath());
+    if (!info.acceptsRegisteredPassword()) {
+        throw UserError(
+            QStringLiteral("Mot de passe de la table %1 incorrect : le journal ne peut pas être ouvert.")
+                .arg(shownPath()));
+    }
+    return info;
+}
+
+void JournalConnection::raise(const QSqlError &error, const QString &action) const
+{
+    m_failed = true;
+    const int code = error.nativeErrorCode().toInt();
+    const QString detail = error.driverText().isEmpty() ? error.text() : error.driverText();
+    switch (code) {
+    case SqliteBusy:
+    case SqliteLocked:
+        throw UserError(QStringLiteral("Le journal %1 est verrouillé par un autre programme : %2 a échoué. "
+                                       "Réessayez après avoir fermé ce programme.")
+                            .arg(shownPath(), action));
+    case SqliteNotADatabase:
+        throw notAJournal(shownPath());
+    case SqliteCorrupt:
+        throw UserError(QStringLiteral("Le journal %1 est endommagé : %2 a échoué. Restaurez une sauvegarde.")
+                            .arg(shownPath(), action));
+    case SqliteFull:
+        throw UserError(
+            QStringLiteral("Le disque est plein : %1 du journal %2 a échoué.").arg(action, shownPath()));
+    case SqliteReadOnly:
+        throw UserError(QStringLiteral("Le journal %1 ne peut pas être modifié (fichier en lecture seule) : "
+                                       "%2 a échoué.")
+                            .arg(shownPath(), action));
+    case SqliteCantOpen:
+    case SqliteIoError:
+        throw UserError(QStringLiteral("Le journal %1 ne peut pas être lu ou écrit : %2 a échoué (erreur "
+                                       "d'entrée-sortie).")
+                            .arg(shownPath(), action));
+    default:
+        throw UserError(QStringLiteral("Erreur du journal %1 pendant %2 (détail technique : %3).")
+                            .arg(shownPath(), action, detail));
+    }
+}
+
+void JournalConnection::checkHeader(const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    QFile file(path);
+    if (!file.exists())
+        throw UserError(QStringLiteral("Le journal %1 est introuvable.").arg(shown));
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw UserError(
+            QStringLiteral("Le journal %1 ne peut pas être ouvert : %2.").arg(shown, file.errorString()));
+    }
+    static const QByteArray magic("SQLite format 3\0", 16);
+    if (file.read(magic.size()) != magic)
+        throw notAJournal(shown);
+}
+
+JournalConnection::FileStamp JournalConnection::stampOf(const QString &path)
+{
+    FileStamp stamp;
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0) {
+        stamp.device = qint64(info.st_dev);
+        stamp.inode = qint64(info.st_ino);
+        stamp.size = qint64(info.st_size);
+        stamp.modified = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    }
+    return stamp;
+}
+
+namespace {
+
+constexpr std::size_t KeptLimit = 3;
+
+std::deque<std::unique_ptr<JournalConnection>> &kept()
+{
+    static std::deque<std::unique_ptr<JournalConnection>> connections;
+    return connections;
+}
+
+} // namespace
+
+std::unique_ptr<JournalConnection> JournalConnection::reuse(const QString &path)
+{
+    auto &connections = kept();
+    for (auto it = connections.rbegin(); it != connections.rend(); ++it) {
+        if ((*it)->m_path != path)
+            continue;
+        std::unique_ptr<JournalConnection> connection = std::move(*it);
+        connections.erase(std::next(it).base());
+        if (connection->m_stamp == stampOf(path) && connection->m_stamp.inode >= 0)
+            return connection;
+        return nullptr; // the file changed while nobody used it: start afresh
+    }
+    return nullptr;
+}
+
+void JournalConnection::keep(std::unique_ptr<JournalConnection> connection)
+{
+    if (!connection || connection->m_failed)
+        return;
+    connection->m_stamp = stampOf(connection->m_path);
+    // Closed while Qt and its SQLite plugin are still there, not by the exit-time destructors.
+    static const bool cleanupRegistered = [] {
+        qAddPostRoutine(&JournalConnection::closeKept);
+        return true;
+    }();
+    Q_UNUSED(cleanupRegistered);
+    auto &connections = kept();
+    connections.push_back(std::move(connection));
+    while (connections.size() > KeptLimit)
+        connections.pop_front();
+}
+
+void JournalConnection::closeKept()
+{
+    kept().clear();
+}
+
+} // namespace talvane

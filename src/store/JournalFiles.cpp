@@ -1,0 +1,171 @@
+#include "store/JournalFiles.h"
+
+#include "store/JournalCompanion.h"
+#include "store/JournalConnection.h"
+#include "store/JournalSchema.h"
+#include "store/UserError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <optional>
+
+namespace talvane {
+
+namespace {
+
+QMutex passwordsMutex;
+QStringList registeredPasswords;
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Builds the journal under a temporary name and renames it at the end, so that BANQUE.DB appears
+// complete or not at all.
+void buildJournal(const QString &path, const JournalInfo &info)
+{
+    JournalConnection connection(path, JournalConnection::Access::ReadWrite);
+    const QString action = QStringLiteral("la création");
+    connection.execute(QStringLiteral("BEGIN IMMEDIATE"), action);
+    const QStringList statements = journal::schemaStatements();
+    for (const QString &statement : statements)
+        connection.execute(statement, action);
+    QSqlQuery insert = connection.prepare(
+        QStringLiteral("INSERT INTO JOURNAL_INFO (ID, FORMAT, IDENTITY, SALT, PASSWORDCHECK, CHANGES) "
+                       "VALUES (1, ?, ?, ?, ?, 0)"));
+    insert.addBindValue(info.format);
+    insert.addBindValue(info.identity);
+    insert.addBindValue(info.salt);
+    insert.addBindValue(info.passwordCheck);
+    connection.exec(insert, action);
+    insert.finish();
+    connection.execute(QStringLiteral("COMMIT"), action);
+}
+
+// Builds the journal under a temporary name and renames it at the end, so that BANQUE.DB appears
+// complete or not at all.
+void createJournal(const QString &databasePath, const JournalInfo &info)
+{
+    const QString temporary = databasePath + QStringLiteral(".creation");
+    QFile::remove(temporary);
+    QFile::remove(temporary + QStringLiteral("-journal"));
+    try {
+        buildJournal(temporary, info);
+    } catch (...) {
+        QFile::remove(temporary);
+        QFile::remove(temporary + QStringLiteral("-journal"));
+        throw;
+    }
+    if (!QFile::rename(temporary, databasePath)) {
+        QFile::remove(temporary);
+        throw UserError(QStringLiteral("Le journal %1 ne peut pas être créé.").arg(shown(databasePath)));
+    }
+}
+
+JournalInfo checkDatabase(const QString &databasePath)
+{
+    JournalConnection::checkHeader(databasePath);
+    // A rollback journal left by a crash must be played back before the file can be read; only then
+    // is the file opened for writing.
+    const bool hotJournal = QFileInfo(databasePath + QStringLiteral("-journal")).size() > 0;
+    JournalConnection connection(databasePath, hotJournal ? JournalConnection::Access::ReadWrite
+                                                          : JournalConnection::Access::ReadOnly);
+    connection.checkLayout(true);
+    return connection.checkAccess();
+}
+
+} // namespace
+
+void JournalSession::addPassword(const QString &password)
+{
+    QMutexLocker lock(&passwordsMutex);
+    if (!registeredPasswords.contains(password))
+        registeredPasswords << password;
+}
+
+bool JournalSession::hasPasswords()
+{
+    QMutexLocker lock(&passwordsMutex);
+    return !registeredPasswords.isEmpty();
+}
+
+QStringList JournalSession::passwords()
+{
+    QMutexLocker lock(&passwordsMutex);
+    return registeredPasswords;
+}
+
+void JournalSession::clearPasswords()
+{
+    QMutexLocker lock(&passwordsMutex);
+    registeredPasswords.clear();
+}
+
+QString JournalFiles::databasePath(const QString &directory)
+{
+    return QDir(directory).filePath(QLatin1String(DatabaseName));
+}
+
+QString JournalFiles::companionPath(const QString &directory)
+{
+    return QDir(directory).filePath(QLatin1String(CompanionName));
+}
+
+void JournalFiles::releaseIdleConnections()
+{
+    JournalConnection::closeKept();
+}
+
+void JournalFiles::prepare(const QString &directory)
+{
+    releaseIdleConnections();
+    const QString databasePath = JournalFiles::databasePath(directory);
+    const QString companionPath = JournalFiles::companionPath(directory);
+    const bool haveDatabase = QFileInfo::exists(databasePath);
+    // Read first: a companion that cannot be read stops everything before BANQUE.DB is looked at.
+    const std::optional<JournalInfo> companion = JournalCompanion::read(companionPath);
+
+    if (!haveDatabase && companion) {
+        throw UserError(
+            QStringLiteral("Le journal %1 est introuvable alors que son fichier compagnon %2 existe. "
+                           "Restaurez une sauvegarde complète (les deux fichiers).")
+                .arg(shown(databasePath), shown(companionPath)));
+    }
+    if (!haveDatabase) {
+        const QStringList passwords = JournalSession::passwords();
+        if (passwords.isEmpty()) {
+            throw UserError(
+                QStringLiteral("Aucun mot de passe de table n'est enregistré : le journal %1 ne peut "
+                               "pas être créé.")
+                    .arg(shown(databasePath)));
+        }
+        if (!QDir().mkpath(directory)) {
+            throw UserError(QStringLiteral("Le dossier %1 ne peut pas être créé.")
+                                .arg(QDir::toNativeSeparators(directory)));
+        }
+        const JournalInfo info = JournalInfo::create(passwords.first());
+        createJournal(databasePath, info);
+        JournalCompanion::write(companionPath, info);
+        return;
+    }
+
+    const JournalInfo info = checkDatabase(databasePath);
+    if (!companion) {
+        JournalCompanion::write(companionPath, info);
+        return;
+    }
+    if (!companion->pairsWith(info)) {
+        throw UserError(
+            QStringLiteral("Les fichiers %1 et %2 n'appartiennent pas au même journal : %2 provient "
+                           "d'un autre journal. Aucun des deux fichiers n'a été modifié ; restaurez "
+                           "une sauvegarde complète, ou supprimez %2 pour qu'il soit reconstruit à "
+                           "partir de %1.")
+                .arg(shown(databasePath), shown(companionPath)));
+    }
+}
+
+} // namespace talvane

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+
+namespace talvane::journal {
+
+// Layout of the file BANQUE.DB. Dates are stored as 'YYYY-MM-DD' texts, which sort and compare as dates.
+inline constexpr int FormatVersion = 1;
+inline constexpr int ColumnCount = 11;
+
+enum Column { Number, Account, Date, Mode, Cheque, Label, Post, Debit, Credit, Cleared, Automatic };
+
+// Column names in Column order.
+const std::array<const char *, ColumnCount> &columnNames();
+// "NUMOPERATION, COMPTEBANCAIRE, ..." in Column order.
+QString columnList();
+// The column of a field name, matched without regard to case; -1 when unknown.
+int columnOf(const QString &fieldName);
+int columnOf(QLatin1StringView fieldName);
+
+// The statements that create an empty journal, in order.
+QStringList schemaStatements();
+
+// Statements on one row: insert (every column but the number), update (the same, then the number),
+// read by number.
+const QString &insertSql();
+const QString &updateSql();
+const QString &fetchOneSql();
+
+QString storedDate(QDate date);            // "1999-03-01"; empty for an invalid date
+QDate dateFromStored(const QString &text); // invalid when the text is not in the stored form
+
+} // namespace talvane::journal
