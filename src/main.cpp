@@ -1,5 +1,5 @@
 #include "app/Program.h"
-#include "app/ShellTexts.h"
+#include "widgets/ShellTexts.h"
 #include "operations/Clock.h"
 #include "store/DataDirectory.h"
 #include "store/UserError.h"

@@ -1,8 +1,8 @@
 #include "app/MenuWindow.h"
 
-#include "app/Guarded.h"
-#include "app/HelpKey.h"
-#include "app/ShellTexts.h"
+#include "widgets/Guarded.h"
+#include "widgets/HelpKey.h"
+#include "widgets/ShellTexts.h"
 #include "widgets/HintLine.h"
 #include "widgets/Prompts.h"
 

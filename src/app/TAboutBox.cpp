@@ -1,7 +1,7 @@
 #include "app/TAboutBox.h"
 
-#include "app/HelpKey.h"
-#include "app/ShellTexts.h"
+#include "widgets/HelpKey.h"
+#include "widgets/ShellTexts.h"
 
 #include <QFont>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #include "app/TInfos.h"
 
-#include "app/CapitalsValidator.h"
-#include "app/ShellTexts.h"
+#include "widgets/CapitalsValidator.h"
+#include "widgets/ShellTexts.h"
 #include "operations/EnvironmentModels.h"
 
 #include <QEvent>

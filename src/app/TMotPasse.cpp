@@ -1,9 +1,9 @@
 #include "app/TMotPasse.h"
 
-#include "app/CapitalsValidator.h"
-#include "app/Guarded.h"
-#include "app/HelpKey.h"
-#include "app/ShellTexts.h"
+#include "widgets/CapitalsValidator.h"
+#include "widgets/Guarded.h"
+#include "widgets/HelpKey.h"
+#include "widgets/ShellTexts.h"
 #include "widgets/BandedBackground.h"
 #include "widgets/Prompts.h"
 

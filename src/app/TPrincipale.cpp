@@ -1,8 +1,8 @@
 #include "app/TPrincipale.h"
 
-#include "app/BusyCursor.h"
-#include "app/Guarded.h"
-#include "app/ShellTexts.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/Guarded.h"
+#include "widgets/ShellTexts.h"
 #include "app/TMotPasse.h"
 #include "app/TitleColumn.h"
 #include "operations/AccountBook.h"

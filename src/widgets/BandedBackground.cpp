@@ -21,6 +21,8 @@ QColor bandColour(BandScheme scheme, int band)
         return QColor(200, 50, intensity);
     case BandScheme::Blue:
         return QColor(0, 0, intensity);
+    case BandScheme::Green:
+        return QColor(0, intensity, 0);
     }
     return QColor(0, 0, intensity);
 }

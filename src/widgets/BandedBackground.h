@@ -13,6 +13,7 @@ enum class BandScheme {
     MainMenu, // red = intensity, green 128, blue 0
     SubMenu,  // red 200, green 50, blue = intensity
     Blue,     // red 0, green 0, blue = intensity (password and information screens)
+    Green,    // red 0, green = intensity, blue 0 (accounts, modes and posts screens)
 };
 
 QColor bandColour(BandScheme scheme, int band);

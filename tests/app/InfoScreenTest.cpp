@@ -1,6 +1,6 @@
-#include "app/CapitalsValidator.h"
+#include "widgets/CapitalsValidator.h"
 #include "app/Program.h"
-#include "app/ShellTexts.h"
+#include "widgets/ShellTexts.h"
 #include "app/TInfos.h"
 #include "operations/EnvironmentModels.h"
 #include "support/ProgramFixture.h"

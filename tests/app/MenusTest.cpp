@@ -1,5 +1,5 @@
 #include "app/Program.h"
-#include "app/ShellTexts.h"
+#include "widgets/ShellTexts.h"
 #include "app/TAboutBox.h"
 #include "app/TInfos.h"
 #include "app/TMenuEnvironnement.h"

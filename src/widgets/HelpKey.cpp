@@ -1,4 +1,4 @@
-#include "app/HelpKey.h"
+#include "widgets/HelpKey.h"
 
 #include "widgets/Help.h"
 

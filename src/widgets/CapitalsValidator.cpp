@@ -1,4 +1,4 @@
-#include "app/CapitalsValidator.h"
+#include "widgets/CapitalsValidator.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
-#include "app/Guarded.h"
+#include "widgets/Guarded.h"
 
-#include "app/ShellTexts.h"
+#include "widgets/ShellTexts.h"
 #include "store/UserError.h"
 #include "widgets/Prompts.h"
 
