@@ -1,5 +1,6 @@
 // Measures our code against the plain SQL that gives the same answer, on one generated journal.
 #include "JournalGenerator.h"
+#include "JournalWritesBench.h"
 #include "StartupBench.h"
 #include "Stopwatch.h"
 
@@ -142,6 +143,16 @@ int main(int argc, char **argv)
             measureAppend(directory.path(), raw);
         }
         QSqlDatabase::removeDatabase(QStringLiteral("bench-raw"));
+        measureCurrencyChange(directory.path());
+        measureAccountRemoval(directory.path());
+        {
+            // The start-up gives a journal without a currency record the settings' currency, and that
+            // write changes the journal's marker: recorded here, the stored balances that the start-up
+            // measure writes stay current through all its runs.
+            JournalTable table(directory.path());
+            table.open();
+            table.recordCurrency(0);
+        }
         printLine("startup_stored", measureStartupMs(directory.path(), true));
         printLine("startup_recompute", measureStartupMs(directory.path(), false));
     } catch (const UserError &error) {

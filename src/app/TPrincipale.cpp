@@ -1,8 +1,5 @@
 #include "app/TPrincipale.h"
 
-#include "widgets/BusyCursor.h"
-#include "widgets/Guarded.h"
-#include "widgets/ShellTexts.h"
 #include "app/TMotPasse.h"
 #include "app/TitleColumn.h"
 #include "operations/AccountBook.h"
@@ -12,10 +9,13 @@
 #include "store/IniFile.h"
 #include "store/JournalTable.h"
 #include "store/Settings.h"
+#include "widgets/BusyCursor.h"
 #include "widgets/ColourButton.h"
 #include "widgets/GradientButton.h"
+#include "widgets/Guarded.h"
 #include "widgets/HintLine.h"
 #include "widgets/Prompts.h"
+#include "widgets/ShellTexts.h"
 #include "widgets/Sounds.h"
 
 #include <QCloseEvent>
@@ -157,18 +157,23 @@ void TPrincipale::firstActivation()
     }
 
     bool debitDue = false;
+    std::optional<StartupSequence::CurrencyMismatch> mismatch;
     const bool loaded = guarded(m_context.prompts, [&] {
         BusyCursor busy;
         IniFile ini(settingsPath());
         if (!m_journal)
             m_journal = std::make_unique<JournalTable>(m_context.dataDirectory);
-        debitDue = StartupSequence(ini, *m_journal, m_models, m_accounts).run();
+        StartupSequence sequence(ini, *m_journal, m_models, m_accounts);
+        debitDue = sequence.run();
+        mismatch = sequence.currencyMismatch();
     });
     if (!loaded) {
         // Nothing was saved and nothing will be: the settings stay as the user left them.
         end(1);
         return;
     }
+    if (mismatch)
+        m_context.prompts.information(shell::applicationTitle(), StartupSequence::mismatchNotice(*mismatch));
     if (debitDue)
         m_context.sounds.play(QStringLiteral("DEBITEUR"), Sounds::Wait::No);
     m_started = true;

@@ -33,6 +33,14 @@ void EnvironmentModels::setSosNumber(int row, const QString &text)
 void EnvironmentModels::setModes(const QStringList &modes)
 {
     replace(m_modes, modes);
+    replace(m_journalModes, modes);
+}
+
+void EnvironmentModels::refillJournalModes()
+{
+    // Emptied and filled again even when nothing changed: the selector loses its choice, as after any
+    // validation of the modes editor.
+    m_journalModes.setStringList(m_modes.stringList());
 }
 
 void EnvironmentModels::setExpensePosts(const QStringList &posts)

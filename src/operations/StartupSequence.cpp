@@ -8,6 +8,7 @@
 #include "store/JournalTable.h"
 #include "store/Numbers.h"
 #include "store/Settings.h"
+#include "store/UserError.h"
 
 #include <optional>
 
@@ -65,7 +66,7 @@ bool StartupSequence::run()
         sosNumbers << (isMissing(number) ? sosDefaults.value(n - 1) : number);
     }
 
-    const int currency = AccountBook::normalisedCurrency(
+    int currency = AccountBook::normalisedCurrency(
         m_ini.readInteger(QStringLiteral("DeviseDefaut"), QStringLiteral("Devise"), 0));
 
     AccountBook::SlotArray table;
@@ -84,7 +85,13 @@ bool StartupSequence::run()
 
     const QString storedMarker =
         m_ini.readString(QStringLiteral("Soldes"), QString::fromLatin1(settings::ChangeMarkerKey));
-    const bool journalChanged = !isMissing(storedMarker) && storedMarker != m_journal.changeMarker();
+    // Compared before the currency is recorded: the record alone changes no amount.
+    bool journalChanged = !isMissing(storedMarker) && storedMarker != m_journal.changeMarker();
+    const int settingsCurrency = currency;
+    currency = journalCurrency(settingsCurrency);
+    // Balances stored in another currency than the journal's mean nothing.
+    if (currency != settingsCurrency)
+        journalChanged = true;
     for (int n = 1; n <= AccountBook::SlotCount; ++n) {
         AccountBook::Slot &slot = table[static_cast<std::size_t>(n - 1)];
         if (slot.name.isEmpty())
@@ -104,6 +111,35 @@ bool StartupSequence::run()
     m_accounts.setCurrency(currency);
     m_accounts.setSlots(table);
     return m_accounts.firstSlotInDebit() != 0;
+}
+
+int StartupSequence::journalCurrency(int settingsCurrency)
+{
+    m_mismatch.reset();
+    const std::optional<int> recorded = m_journal.recordedCurrency();
+    if (!recorded) {
+        try {
+            m_journal.recordCurrency(settingsCurrency);
+        } catch (const UserError &) {
+            // A journal that cannot be written now (read-only medium, another program's lock) can still be
+            // read; the record is made at a later start or by the next currency change.
+        }
+        return settingsCurrency;
+    }
+    const int kept = AccountBook::normalisedCurrency(*recorded);
+    if (kept != settingsCurrency)
+        m_mismatch = CurrencyMismatch{kept, settingsCurrency};
+    return kept;
+}
+
+QString StartupSequence::mismatchNotice(const CurrencyMismatch &mismatch)
+{
+    const auto word = [](int code) {
+        return code == AccountBook::Euro ? QStringLiteral("EURO") : QStringLiteral("FRANC");
+    };
+    return QStringLiteral("La devise du journal (%1) ne correspond pas à celle des paramètres (%2) : la "
+                          "devise du journal est retenue.")
+        .arg(word(mismatch.journal), word(mismatch.settings));
 }
 
 void StartupSequence::openJournal()

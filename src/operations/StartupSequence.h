@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <optional>
+
 namespace talvane {
 
 class AccountBook;
@@ -16,9 +19,22 @@ class JournalTable;
 // "Soldes" holds a journal change marker that differs from the journal's, every account is recomputed;
 // without a marker (older or hand-edited files) they are trusted. A stored balance that is not a number,
 // or a real balance without its bank balance, is recomputed for its account alone.
+//
+// The journal records the currency of its amounts. A journal without a record (older versions) is given
+// the currency of the settings. When the record and the settings disagree (a currency change whose
+// settings were never saved), the journal's currency is the one loaded, since every amount is written in
+// it; the balances are then recomputed, and currencyMismatch() tells the caller so that the user is told.
+// The settings file follows at the next save.
 class StartupSequence
 {
 public:
+    struct CurrencyMismatch
+    {
+        int journal;  // the currency kept
+        int settings; // the one "DeviseDefaut" held
+        bool operator==(const CurrencyMismatch &) const = default;
+    };
+
     // The journal cursor belongs to the caller; it is opened here (in its own directory) unless it already
     // is.
     StartupSequence(IniFile &ini, JournalTable &journal, EnvironmentModels &models, AccountBook &accounts);
@@ -26,16 +42,24 @@ public:
     // Runs the loading steps; returns whether the debit warning is due (a named account below zero).
     // Throws UserError with a French message for a settings file that cannot be written (first-run
     // defaults), an opening balance that is not a number (naming the account and the text) or any journal
-    // error. The first-run defaults are the only thing written.
+    // error. The first-run defaults and a missing currency record of the journal are the only things
+    // written.
     bool run();
+
+    // After run(): set when the journal's currency overrode the settings'.
+    const std::optional<CurrencyMismatch> &currencyMismatch() const { return m_mismatch; }
+    // The French notice for the user about a mismatch.
+    static QString mismatchNotice(const CurrencyMismatch &mismatch);
 
 private:
     void openJournal();
+    int journalCurrency(int settingsCurrency);
 
     IniFile &m_ini;
     JournalTable &m_journal;
     EnvironmentModels &m_models;
     AccountBook &m_accounts;
+    std::optional<CurrencyMismatch> m_mismatch;
 };
 
 } // namespace talvane

@@ -85,6 +85,8 @@ QStringList schemaStatements()
                        "SALT TEXT NOT NULL, "
                        "PASSWORDCHECK TEXT NOT NULL, "
                        "CHANGES INTEGER NOT NULL)"),
+        // The currency of the amounts (column DEVISE of JOURNAL_INFO) is not part of a new journal: the
+        // first record adds it, as it does to journals of older versions (JournalTable::recordCurrency).
     };
 }
 

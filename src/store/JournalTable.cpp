@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -393,11 +394,7 @@ struct JournalTable::Impl
             run(statement(QStringLiteral("BEGIN IMMEDIATE")), action);
         try {
             body();
-            QSqlQuery &bump = statement(QStringLiteral(
-                "UPDATE JOURNAL_INFO SET CHANGES = CHANGES + 1 WHERE ID = 1 RETURNING CHANGES"));
-            connection->exec(bump, action);
-            const qint64 changes = bump.next() ? bump.value(0).toLongLong() : -1;
-            bump.finish();
+            const qint64 changes = countChange(action);
             if (own)
                 run(statement(QStringLiteral("COMMIT")), action);
             return changes;
@@ -407,6 +404,54 @@ struct JournalTable::Impl
             throw;
         }
     }
+
+    qint64 countChange(const QString &action)
+    {
+        QSqlQuery &bump = statement(
+            QStringLiteral("UPDATE JOURNAL_INFO SET CHANGES = CHANGES + 1 WHERE ID = 1 RETURNING CHANGES"));
+        connection->exec(bump, action);
+        const qint64 changes = bump.next() ? bump.value(0).toLongLong() : -1;
+        bump.finish();
+        return changes;
+    }
+
+    // ---- currency record ----
+
+    // Journals written before the currency was recorded have no column for it: it is added by the first
+    // record, inside that record's transaction.
+    bool hasCurrencyColumn()
+    {
+        QSqlQuery &query = statement(QStringLiteral(
+            "SELECT COUNT(*) FROM pragma_table_info('JOURNAL_INFO') WHERE UPPER(name) = 'DEVISE'"));
+        connection->exec(query, QStringLiteral("la lecture"));
+        const bool present = query.next() && query.value(0).toInt() > 0;
+        query.finish();
+        return present;
+    }
+
+    void writeCurrency(int currency, const QString &action)
+    {
+        if (!hasCurrencyColumn())
+            connection->execute(QStringLiteral("ALTER TABLE JOURNAL_INFO ADD COLUMN DEVISE INTEGER"), action);
+        QSqlQuery &update = statement(QStringLiteral("UPDATE JOURNAL_INFO SET DEVISE = ? WHERE ID = 1"));
+        update.bindValue(0, currency);
+        run(update, action);
+    }
+
+    static void checkCurrencyCode(int currency)
+    {
+        if (currency != 0 && currency != 18) {
+            throw UserError(
+                QStringLiteral("Le code de devise %1 est inconnu : seuls 0 (franc) et 18 (euro) sont admis.")
+                    .arg(currency));
+        }
+    }
+
+    // convertCurrency() in one piece: its own transaction, or a savepoint of the open one, so that a
+    // cancel undoes the conversion alone.
+    bool convert(double factor, int currency, const std::function<bool(qint64, qint64)> &progress);
+    std::vector<qint64> chunkEnds();
+    void undoConversion(bool own);
 
     void rollbackQuietly()
     {
@@ -580,6 +625,89 @@ void JournalTable::Impl::post()
     currentRow = buffer;
     currentRowLoaded = true;
     cancel();
+}
+
+std::vector<qint64> JournalTable::Impl::chunkEnds()
+{
+    // The numbers that close each full chunk, found by the database in one pass over the keys.
+    QSqlQuery &query =
+        statement(QStringLiteral("SELECT NUMOPERATION FROM (SELECT NUMOPERATION, ROW_NUMBER() OVER (ORDER BY "
+                                 "NUMOPERATION) AS POSITION FROM BANQUE) WHERE POSITION % ? = 0"));
+    query.bindValue(0, ConversionChunk);
+    connection->exec(query, QStringLiteral("la conversion des montants"));
+    std::vector<qint64> ends;
+    while (query.next())
+        ends.push_back(query.value(0).toLongLong());
+    query.finish();
+    return ends;
+}
+
+void JournalTable::Impl::undoConversion(bool own)
+{
+    if (own) {
+        rollbackQuietly();
+        return;
+    }
+    try {
+        connection->execute(QStringLiteral("ROLLBACK TO CONVERSION"), QStringLiteral("l'annulation"));
+        connection->execute(QStringLiteral("RELEASE CONVERSION"), QStringLiteral("l'annulation"));
+    } catch (const UserError &) {
+        // SQLite already rolled back the whole transaction (an I/O error): nothing is left to undo.
+    }
+}
+
+bool JournalTable::Impl::convert(double factor, int currency,
+                                 const std::function<bool(qint64, qint64)> &progress)
+{
+    const QString action = QStringLiteral("la conversion des montants");
+    const bool own = !transaction;
+    run(statement(own ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT CONVERSION")), action);
+    try {
+        QSqlQuery &count = statement(QStringLiteral("SELECT COUNT(*) FROM BANQUE"));
+        connection->exec(count, action);
+        const qint64 total = count.next() ? count.value(0).toLongLong() : 0;
+        count.finish();
+        std::vector<qint64> ends = total > ConversionChunk ? chunkEnds() : std::vector<qint64>();
+        // The last chunk, full or not, runs to the end of the numbers.
+        if (!ends.empty() && qint64(ends.size()) * ConversionChunk == total)
+            ends.back() = std::numeric_limits<qint64>::max();
+        else
+            ends.push_back(std::numeric_limits<qint64>::max());
+
+        qint64 done = 0;
+        if (progress && !progress(done, total)) {
+            undoConversion(own);
+            return false;
+        }
+        // Both CASEs read the amounts as they were before the update.
+        QSqlQuery &update =
+            statement(QStringLiteral("UPDATE BANQUE SET "
+                                     "RECETTE = CASE WHEN RECETTE > 0 THEN RECETTE * ? ELSE RECETTE END, "
+                                     "DEPENSE = CASE WHEN RECETTE > 0 THEN DEPENSE ELSE DEPENSE * ? END "
+                                     "WHERE NUMOPERATION > ? AND NUMOPERATION <= ?"));
+        qint64 after = 0; // numbering starts at 1
+        for (const qint64 end : ends) {
+            update.bindValue(0, factor);
+            update.bindValue(1, factor);
+            update.bindValue(2, after);
+            update.bindValue(3, end);
+            connection->exec(update, action);
+            done += update.numRowsAffected();
+            update.finish();
+            after = end;
+            if (progress && !progress(done, total)) {
+                undoConversion(own);
+                return false;
+            }
+        }
+        writeCurrency(currency, action);
+        countChange(action);
+        run(statement(own ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE CONVERSION")), action);
+        return true;
+    } catch (...) {
+        undoConversion(own);
+        throw;
+    }
 }
 
 JournalTable::JournalTable(QString directory, Order order) : d(new Impl(std::move(directory), order))
@@ -1130,6 +1258,43 @@ void JournalTable::scaleAmounts(double factor)
         query.finish();
     });
     d->afterBulkWrite();
+}
+
+bool JournalTable::convertCurrency(double factor, int newCurrency,
+                                   const std::function<bool(qint64 done, qint64 total)> &progress)
+{
+    d->requireOpen();
+    d->checkBrowseMode();
+    if (!std::isfinite(factor) || factor <= 0)
+        throw UserError(QStringLiteral("Le facteur de conversion des montants n'est pas un nombre valide."));
+    Impl::checkCurrencyCode(newCurrency);
+    if (!d->convert(factor, newCurrency, progress))
+        return false; // nothing changed: the rows this cursor holds are still exact
+    d->afterBulkWrite();
+    return true;
+}
+
+std::optional<int> JournalTable::recordedCurrency() const
+{
+    d->requireOpen();
+    if (!d->hasCurrencyColumn())
+        return std::nullopt;
+    QSqlQuery &query = d->statement(QStringLiteral("SELECT DEVISE FROM JOURNAL_INFO WHERE ID = 1"));
+    d->connection->exec(query, QStringLiteral("la lecture"));
+    std::optional<int> currency;
+    if (query.next() && !query.value(0).isNull())
+        currency = query.value(0).toInt();
+    query.finish();
+    return currency;
+}
+
+void JournalTable::recordCurrency(int currency)
+{
+    d->requireOpen();
+    d->checkBrowseMode();
+    Impl::checkCurrencyCode(currency);
+    const QString action = QStringLiteral("l'enregistrement de la devise");
+    d->write(action, [&] { d->writeCurrency(currency, action); });
 }
 
 } // namespace talvane

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
+#include <optional>
 
 namespace talvane {
 
@@ -113,6 +115,24 @@ public:
     // Multiplies the amount of every row that counts (RECETTE when it is greater than 0, otherwise
     // DEPENSE) by factor, leaving the other amount as it is.
     void scaleAmounts(double factor);
+
+    // Rows converted between two calls of the progress function of convertCurrency().
+    static constexpr qint64 ConversionChunk = 20000;
+
+    // The change of the journal's currency: scaleAmounts(factor) and the record of newCurrency (0 franc,
+    // 18 euro) as one transaction (or as part of the open one, through a savepoint). Before the first
+    // chunk and after each one, progress(rows converted so far, rows in the journal) is called; when it
+    // returns false, every row and the record are put back as they were and the result is false. A
+    // failure (or an exception thrown by progress) puts everything back too and throws (UserError for the
+    // journal's own failures). A factor that is not a positive number or an unknown currency throws
+    // UserError before anything is written. Returns true once converted.
+    bool convertCurrency(double factor, int newCurrency,
+                         const std::function<bool(qint64 done, qint64 total)> &progress = {});
+    // The currency in which the journal's amounts are written, as recorded by convertCurrency() or
+    // recordCurrency(); nullopt for a journal without a record (written by an older version).
+    std::optional<int> recordedCurrency() const;
+    // Records the currency (0 or 18, otherwise UserError) without touching any amount: one write.
+    void recordCurrency(int currency);
 
 private:
     struct Impl;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+class QStringListModel;
+
+namespace talvane {
+
+// The rules of one side (expenses or incomes) of the posts editor over the list it edits. Post names
+// end up between apostrophes in the filters of the post reports, so a post typed with an apostrophe is
+// refused. A row of -1 means that no post is selected. The same text may stand twice in the list.
+class PostListEditor
+{
+public:
+    enum class Outcome { Skipped, Refused, Appended, Replaced };
+
+    explicit PostListEditor(QStringListModel &posts);
+
+    // One refusal message is owed per apostrophe.
+    static int apostropheCount(const QString &text);
+
+    // What the entry box shows once row is selected: the post's text, or nothing.
+    QString entryFor(int row) const;
+    // "Validation" of this side: an empty text is skipped, a text with an apostrophe refused (the list
+    // is unchanged); otherwise the text is appended with no selection or replaces the selected row.
+    Outcome validate(int row, const QString &text);
+    // Deletes row; returns false, changing nothing, for no selection or a row outside the list.
+    bool remove(int row);
+
+private:
+    bool isPost(int row) const { return row >= 0 && row < rowCount(); }
+    int rowCount() const;
+
+    QStringListModel &m_posts;
+};
+
+} // namespace talvane

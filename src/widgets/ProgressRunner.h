@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+class QWidget;
+
+namespace talvane {
+
+// Long work under a modal progress window ("Annuler" button) and the busy cursor. The work receives a
+// progress function to call between its chunks with (done, total): each call moves the bar, lets the
+// window answer (repaint, the cancel button, the close box) and returns false once the user has
+// cancelled or closed the window, so that the work stops and undoes what it did. Returns what the work
+// returns: false when it stopped on such an answer. An exception of the work goes through, with the
+// window closed and the cursor restored.
+using ProgressFunction = std::function<bool(qint64 done, qint64 total)>;
+using ProgressWork = std::function<bool(const ProgressFunction &progress)>;
+
+bool runWithProgress(QWidget *parent, const QString &label, const ProgressWork &work);
+
+} // namespace talvane

@@ -1,0 +1,162 @@
+#include "app/Program.h"
+#include "app/TPrincipale.h"
+#include "operations/AccountBook.h"
+#include "operations/StartupSequence.h"
+#include "store/IniFile.h"
+#include "store/JournalFiles.h"
+#include "store/JournalTable.h"
+#include "support/ProgramFixture.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace talvane {
+namespace {
+
+using Kind = RecordingPrompts::Kind;
+
+constexpr int Franc = AccountBook::Franc;
+constexpr int Euro = AccountBook::Euro;
+constexpr double ToEuro = 0.152449017237410;
+
+const QByteArray Modes = "[Modes de paiement]\n1=CHEQUE\n";
+const QByteArray OneAccount = "[Comptes]\nNOM1=COURANT\nSOLDE1=0\n";
+
+QByteArray currencySection(int code)
+{
+    return "[DeviseDefaut]\nDevise=" + QByteArray::number(code) + "\n";
+}
+
+std::optional<int> journalRecord(const ProgramFixture &f)
+{
+    JournalFiles::prepare(f.dataDirectory());
+    JournalTable table(f.dataDirectory());
+    table.open();
+    return table.recordedCurrency();
+}
+
+void recordInJournal(const ProgramFixture &f, int currency)
+{
+    JournalFiles::prepare(f.dataDirectory());
+    JournalTable table(f.dataDirectory());
+    table.open();
+    table.recordCurrency(currency);
+}
+
+int savedCurrency(const ProgramFixture &f)
+{
+    return IniFile(f.iniPath()).readInteger(QStringLiteral("DeviseDefaut"), QStringLiteral("Devise"), -1);
+}
+
+struct CurrencyCase
+{
+    const char *name;
+    std::optional<int> journal; // nullopt: a journal written before the currency was recorded
+    int settings;
+    int loaded;
+    const char *notice; // nullptr: the start-up says nothing
+};
+
+class JournalCurrencyAtStartTest : public ::testing::TestWithParam<CurrencyCase>
+{
+};
+
+TEST_P(JournalCurrencyAtStartTest, JournalRecordWinsAndIsReported)
+{
+    const CurrencyCase &c = GetParam();
+    ProgramFixture f;
+    f.writeIni(Modes + OneAccount + currencySection(c.settings));
+    if (c.journal)
+        recordInJournal(f, *c.journal);
+
+    ASSERT_TRUE(f.startWithDefaultPassword());
+    ASSERT_TRUE(f.started());
+    EXPECT_EQ(f.program().accounts().currency(), c.loaded);
+    EXPECT_EQ(f.program().mainWindow().journal()->recordedCurrency(), c.loaded)
+        << "a journal without a record is given the settings' currency";
+    if (c.notice) {
+        EXPECT_EQ(f.prompts.prompts(),
+                  (QList<RecordingPrompts::Prompt>{
+                      {Kind::Information, QStringLiteral("Talvane99"), QString::fromUtf8(c.notice)}}));
+    } else {
+        EXPECT_TRUE(f.prompts.isEmpty()) << f.prompts.texts().join(u'|').toStdString();
+    }
+    EXPECT_EQ(savedCurrency(f), c.settings) << "the start-up itself writes no setting";
+
+    f.quit();
+    ASSERT_TRUE(f.ended());
+    EXPECT_EQ(savedCurrency(f), c.loaded) << "the settings follow the journal at the next save";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JournalCurrencyAtStartTest,
+    ::testing::Values(
+        CurrencyCase{"NoRecordFranc", std::nullopt, Franc, Franc, nullptr},
+        CurrencyCase{"NoRecordEuro", std::nullopt, Euro, Euro, nullptr},
+        CurrencyCase{"AgreeFranc", Franc, Franc, Franc, nullptr},
+        CurrencyCase{"AgreeEuro", Euro, Euro, Euro, nullptr},
+        CurrencyCase{"JournalEuroSettingsFranc", Euro, Franc, Euro,
+                     "La devise du journal (EURO) ne correspond pas à celle des paramètres (FRANC) : la "
+                     "devise du journal est retenue."},
+        CurrencyCase{"JournalFrancSettingsEuro", Franc, Euro, Franc,
+                     "La devise du journal (FRANC) ne correspond pas à celle des paramètres (EURO) : la "
+                     "devise du journal est retenue."}),
+    [](const auto &test) { return std::string(test.param.name); });
+
+// A currency change converts the journal; when the program then ends before the settings are saved,
+// the next start must not read euros as francs.
+TEST(JournalCurrencyAtStartRegression, ConvertedJournalWithUnsavedSettingsIsLoadedInItsOwnCurrency)
+{
+    ProgramFixture f;
+    f.addOperation(QStringLiteral("COURANT"), 100.0, 0.0, true);
+    recordInJournal(f, Franc);
+    const QString marker = f.journalChangeMarker();
+    // Balances saved in francs, with the journal's marker of that time.
+    f.writeIni(Modes + OneAccount + currencySection(Franc) +
+               "[Soldes]\nCptReel1=-100.00\nCptBank1=-100.00\nJournal=" + marker.toUtf8() + "\n");
+    {
+        JournalTable table(f.dataDirectory());
+        table.open();
+        ASSERT_TRUE(table.convertCurrency(ToEuro, Euro));
+    }
+
+    ASSERT_TRUE(f.startWithDefaultPassword());
+    ASSERT_TRUE(f.started());
+    const AccountBook &accounts = f.program().accounts();
+    EXPECT_EQ(accounts.currency(), Euro);
+    EXPECT_DOUBLE_EQ(accounts.realBalance(1), -100 * ToEuro);
+    EXPECT_DOUBLE_EQ(accounts.bankBalance(1), -100 * ToEuro);
+    EXPECT_EQ(f.prompts.last().kind, Kind::Information);
+    EXPECT_EQ(journalRecord(f), Euro);
+}
+
+// Balances stored in the settings' currency are not used once the journal's currency is kept, even
+// when the journal's marker says that nothing changed since they were saved.
+TEST(JournalCurrencyAtStartRegression, StoredBalancesOfTheOtherCurrencyAreRecomputed)
+{
+    ProgramFixture f;
+    f.addOperation(QStringLiteral("COURANT"), 10.0, 0.0, true);
+    recordInJournal(f, Euro);
+    f.writeIni(Modes + OneAccount + currencySection(Franc) +
+               "[Soldes]\nCptReel1=-65.60\nCptBank1=-65.60\nJournal=" + f.journalChangeMarker().toUtf8() +
+               "\n");
+    ASSERT_TRUE(f.startWithDefaultPassword());
+    ASSERT_TRUE(f.started());
+    EXPECT_EQ(f.program().accounts().balances(1), (BalancePair{-10.0, -10.0}));
+}
+
+TEST(JournalCurrencyAtStartRegression, RecordingTheCurrencyKeepsStoredBalancesTrusted)
+{
+    ProgramFixture f;
+    f.addOperation(QStringLiteral("COURANT"), 10.0, 0.0, true);
+    f.writeIni(Modes + OneAccount + currencySection(Franc) +
+               "[Soldes]\nCptReel1=7.00\nCptBank1=8.00\nJournal=" + f.journalChangeMarker().toUtf8() + "\n");
+    ASSERT_TRUE(f.startWithDefaultPassword());
+    ASSERT_TRUE(f.started());
+    EXPECT_EQ(journalRecord(f), Franc);
+    EXPECT_EQ(f.program().accounts().balances(1), (BalancePair{7.0, 8.0}))
+        << "the record alone changes no amount: the balances of an unchanged journal still hold";
+}
+
+} // namespace
+} // namespace talvane
