@@ -10,6 +10,10 @@ namespace talvane {
 class AccountBook;
 class EnvironmentModels;
 class TAboutBox;
+class TChange;
+class TCreCompte;
+class TCreModes;
+class TCrePostes;
 class TInfos;
 class TMenuEnvironnement;
 class TMenuOperations;
@@ -38,6 +42,10 @@ public:
     EnvironmentModels &models() const { return *m_models; }
     TPrincipale &mainWindow() const { return *m_principale; }
     TMotPasse &passwordScreen() const { return *m_motPasse; }
+    TCreCompte &accountsScreen() const { return *m_creCompte; }
+    TCreModes &modesScreen() const { return *m_creModes; }
+    TCrePostes &postsScreen() const { return *m_crePostes; }
+    TChange &ratesScreen() const { return *m_change; }
     TAboutBox &aboutBox() const { return *m_aboutBox; }
     TSpleen &printingNotice() const { return *m_spleen; }
     TMenuEnvironnement &environmentMenu() const { return *m_menuEnvironnement; }
@@ -58,8 +66,12 @@ private:
     // In the start-up order; destroyed in the reverse order, before the lists they show.
     std::unique_ptr<TPrincipale> m_principale;
     std::unique_ptr<TMotPasse> m_motPasse;
+    std::unique_ptr<TCreCompte> m_creCompte;
+    std::unique_ptr<TCreModes> m_creModes;
+    std::unique_ptr<TCrePostes> m_crePostes;
     std::unique_ptr<TAboutBox> m_aboutBox;
     std::unique_ptr<TSpleen> m_spleen;
+    std::unique_ptr<TChange> m_change;
     std::unique_ptr<TMenuEnvironnement> m_menuEnvironnement;
     std::unique_ptr<TMenuOperations> m_menuOperations;
     std::unique_ptr<TInfos> m_infos;

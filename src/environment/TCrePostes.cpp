@@ -1,6 +1,6 @@
 #include "environment/TCrePostes.h"
 
-#include "environment/TypingLimitValidator.h"
+#include "widgets/TypingLimitValidator.h"
 #include "operations/EnvironmentModels.h"
 #include "widgets/Guarded.h"
 #include "widgets/HintLine.h"

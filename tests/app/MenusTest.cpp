@@ -275,8 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
     Buttons, LaterScreenTest,
     ::testing::Values(LaterCase{Window::Main, "BtInterets"}, LaterCase{Window::Main, "BtStatistiques"},
                       LaterCase{Window::Main, "BtBackup"}, LaterCase{Window::Main, "BtRestaure"},
-                      LaterCase{Window::Environment, "BtCreationCompte"},
-                      LaterCase{Window::Environment, "BtChange"}, LaterCase{Window::Operations, "BtSaisieOp"},
+                      LaterCase{Window::Operations, "BtSaisieOp"}, LaterCase{Window::Operations, "BtReleves"},
                       LaterCase{Window::Operations, "BtDetailPoste"}));
 
 TEST(MenusTest, SubMenuButtonOpensItsScreenWithTheStatusLineFocused)

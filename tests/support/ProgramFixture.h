@@ -85,8 +85,3 @@ private:
 
 #include <ostream>
 
-// Readable QString values in GoogleTest failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}

@@ -1,4 +1,4 @@
-#include "environment/TypingLimitValidator.h"
+#include "widgets/TypingLimitValidator.h"
 
 #include <QLineEdit>
 
