@@ -1,14 +1,16 @@
 #include "app/Program.h"
-#include "widgets/ShellTexts.h"
 #include "operations/Clock.h"
 #include "store/DataDirectory.h"
 #include "store/UserError.h"
 #include "widgets/HelpViewer.h"
 #include "widgets/Prompts.h"
 #include "widgets/ResourceSounds.h"
+#include "widgets/ShellTexts.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 using namespace talvane;
 
@@ -20,6 +22,10 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale::c());
     // The program ends by its quit sequence, not because a window happened to close.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own dialogs (message box buttons, print dialogs) speak French like the rest of the program.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     MessageBoxPrompts prompts;
     QString dataDirectory;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace talvane {
 
@@ -29,8 +30,11 @@ void MessageBoxPrompts::error(const QString &caption, const QString &text)
 
 bool MessageBoxPrompts::confirm(const QString &caption, const QString &text)
 {
-    return QMessageBox::question(owner(), caption, text, QMessageBox::Ok | QMessageBox::Cancel,
-                                 QMessageBox::Cancel) == QMessageBox::Ok;
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, owner());
+    box.setDefaultButton(QMessageBox::Cancel);
+    // Named here too, so that the answer reads in French even without Qt's translations.
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annuler"));
+    return box.exec() == QMessageBox::Ok;
 }
 
 } // namespace talvane
