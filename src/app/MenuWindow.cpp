@@ -2,9 +2,10 @@
 
 #include "widgets/Guarded.h"
 #include "widgets/HelpKey.h"
-#include "widgets/ShellTexts.h"
 #include "widgets/HintLine.h"
 #include "widgets/Prompts.h"
+#include "widgets/ScreenParts.h"
+#include "widgets/ShellTexts.h"
 
 #include <QAbstractButton>
 #include <QScreen>
@@ -20,19 +21,9 @@ MenuWindow::MenuWindow(BandScheme scheme, const QString &title, int helpTopic, P
     setWindowTitle(title);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_content = new QVBoxLayout;
+    m_statusBar = helpLineBar(this);
+    m_content = contentAboveStatusBar(this, m_statusBar);
     m_content->setContentsMargins(24, 24, 24, 24);
-    outer->addLayout(m_content, 1);
-
-    m_statusBar = new QStatusBar(this);
-    m_statusBar->setObjectName(QStringLiteral("StatusBar"));
-    m_statusBar->setAccessibleName(QStringLiteral("Ligne d'aide"));
-    m_statusBar->setSizeGripEnabled(false);
-    m_statusBar->setAutoFillBackground(true);
-    outer->addWidget(m_statusBar);
 
     m_hintLine = new HintLine(this, m_statusBar, shell::titleLine());
     m_helpKey = new HelpKey(this, help, helpTopic);

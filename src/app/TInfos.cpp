@@ -1,8 +1,9 @@
 #include "app/TInfos.h"
 
-#include "widgets/CapitalsValidator.h"
-#include "widgets/ShellTexts.h"
 #include "operations/EnvironmentModels.h"
+#include "widgets/CapitalsValidator.h"
+#include "widgets/ScreenParts.h"
+#include "widgets/ShellTexts.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -81,11 +82,7 @@ TInfos::TInfos(EnvironmentModels &models, QWidget *parent)
     connect(retour, &QPushButton::clicked, this, &QWidget::hide);
     content->addWidget(retour, 0, Qt::AlignHCenter);
 
-    auto *status = new QStatusBar(this);
-    status->setObjectName(QStringLiteral("StatusBar"));
-    status->setAccessibleName(QStringLiteral("Ligne d'aide"));
-    status->setSizeGripEnabled(false);
-    status->setAutoFillBackground(true);
+    QStatusBar *status = helpLineBar(this);
     status->showMessage(shell::titleLine());
     outer->addWidget(status);
 

@@ -5,6 +5,7 @@
 #include "widgets/CapitalsValidator.h"
 #include "widgets/Guarded.h"
 #include "widgets/HintLine.h"
+#include "widgets/ScreenParts.h"
 #include "widgets/ShellTexts.h"
 
 #include <QEvent>
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QStringListModel>
 #include <QVBoxLayout>
 
@@ -70,20 +70,12 @@ TChange::TChange(EnvironmentModels &models, Prompts &prompts, QWidget *parent)
     setWindowTitle(QStringLiteral("Taux de Change"));
     setWindowFlags(Qt::Window);
 
-    auto *statusBar = new QStatusBar(this);
-    statusBar->setObjectName(QStringLiteral("StatusBar"));
-    statusBar->setAccessibleName(QStringLiteral("Ligne d'aide"));
-    statusBar->setSizeGripEnabled(false);
-    statusBar->setAutoFillBackground(true);
+    QStatusBar *statusBar = helpLineBar(this);
     m_hintLine = new HintLine(this, statusBar, shell::titleLine());
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto *content = new QVBoxLayout;
+    QVBoxLayout *content = contentAboveStatusBar(this, statusBar);
     content->setContentsMargins(40, 24, 40, 16);
     content->setSpacing(16);
-    outer->addLayout(content, 1);
 
     auto *title =
         label(this, QStringLiteral("LabTitre"), QStringLiteral("TAUX DE CHANGE DE DIFFERENTES MONNAIES"),
@@ -114,8 +106,6 @@ TChange::TChange(EnvironmentModels &models, Prompts &prompts, QWidget *parent)
     m_hintLine->addHint(retour, QStringLiteral("Retour au menu principal"));
     connect(retour, &QPushButton::clicked, this, &TChange::BtRetourClick);
     content->addWidget(retour, 0, Qt::AlignHCenter);
-
-    outer->addWidget(statusBar);
 
     connect(m_models.rates(), &QAbstractItemModel::dataChanged, this, &TChange::showRates);
     connect(m_models.rates(), &QAbstractItemModel::modelReset, this, &TChange::showRates);

@@ -15,6 +15,7 @@
 #include "widgets/HintLine.h"
 #include "widgets/ProgressRunner.h"
 #include "widgets/Prompts.h"
+#include "widgets/ScreenParts.h"
 #include "widgets/ShellTexts.h"
 
 #include <QApplication>
@@ -28,7 +29,6 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace talvane {
@@ -80,20 +80,12 @@ TCreCompte::TCreCompte(AccountBook &accounts, QString settingsPath, QString data
         return runWithProgress(this, QStringLiteral("Changement de la devise par défaut en cours..."), work);
     };
 
-    m_statusBar = new QStatusBar(this);
-    m_statusBar->setObjectName(QStringLiteral("StatusBar"));
-    m_statusBar->setAccessibleName(QStringLiteral("Ligne d'aide"));
-    m_statusBar->setSizeGripEnabled(false);
-    m_statusBar->setAutoFillBackground(true);
+    m_statusBar = helpLineBar(this);
     m_hintLine = new HintLine(this, m_statusBar, shell::titleLine());
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto *content = new QVBoxLayout;
+    QVBoxLayout *content = contentAboveStatusBar(this, m_statusBar);
     content->setContentsMargins(24, 24, 24, 16);
     content->setSpacing(16);
-    outer->addLayout(content, 1);
 
     content->addWidget(introduction());
     content->addStretch(1);
@@ -125,8 +117,6 @@ TCreCompte::TCreCompte(AccountBook &accounts, QString settingsPath, QString data
     bottom->addWidget(currencyGroup());
     bottom->addStretch(1);
     content->addLayout(bottom);
-
-    outer->addWidget(m_statusBar);
 
     // Tab order: each slot's name then its opening balance, the buttons, the currency choice.
     QWidget *previous = nullptr;

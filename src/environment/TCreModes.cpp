@@ -5,6 +5,7 @@
 #include "widgets/Guarded.h"
 #include "widgets/HintLine.h"
 #include "widgets/Prompts.h"
+#include "widgets/ScreenParts.h"
 #include "widgets/ShellTexts.h"
 
 #include <QEvent>
@@ -14,10 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QStatusBar>
 #include <QStringListModel>
 #include <QVBoxLayout>
 
@@ -25,7 +24,7 @@ namespace talvane {
 
 namespace {
 
-const QString ExplanationLines[] = {
+const QStringList ExplanationLines = {
     QStringLiteral("Un certain nombre de modes de paiements sont prédéfinis (cf Liste ci-dessous)."),
     QStringLiteral("Si vous souhaitez en ajouter un, il vous suffit de faire la saisie dans le cadre situé "),
     QStringLiteral("sous la liste."),
@@ -51,11 +50,7 @@ TCreModes::TCreModes(EnvironmentModels &models, Prompts &prompts, QWidget *paren
     setWindowTitle(QStringLiteral("Création des modes de paiements"));
     setWindowFlags(Qt::Window);
 
-    m_statusBar = new QStatusBar(this);
-    m_statusBar->setObjectName(QStringLiteral("StatusBar"));
-    m_statusBar->setAccessibleName(QStringLiteral("Ligne d'aide"));
-    m_statusBar->setSizeGripEnabled(false);
-    m_statusBar->setAutoFillBackground(true);
+    m_statusBar = helpLineBar(this);
     m_hintLine = new HintLine(this, m_statusBar, shell::titleLine());
 
     m_liste = new QListView(this);
@@ -86,15 +81,11 @@ TCreModes::TCreModes(EnvironmentModels &models, Prompts &prompts, QWidget *paren
     m_hintLine->addHint(suppression, QStringLiteral("Suppression d'un mode de paiement"));
     m_hintLine->addHint(annule, QStringLiteral("Retour au menu environnement"));
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto *content = new QVBoxLayout;
+    QVBoxLayout *content = contentAboveStatusBar(this, m_statusBar);
     content->setContentsMargins(40, 24, 40, 16);
     content->setSpacing(12);
-    outer->addLayout(content, 1);
 
-    content->addWidget(explanation());
+    content->addWidget(explanationPanel(this, QStringLiteral("GroupBox1"), ExplanationLines, 6));
     content->addSpacing(12);
     auto *column = new QVBoxLayout;
     column->setSpacing(8);
@@ -115,7 +106,6 @@ TCreModes::TCreModes(EnvironmentModels &models, Prompts &prompts, QWidget *paren
     buttons->addWidget(annule);
     buttons->addStretch(1);
     content->addLayout(buttons);
-    outer->addWidget(m_statusBar);
 
     // A click on a mode, or the keyboard moving the selection, but not code changing it. A click on the
     // mode already selected copies it again.
@@ -127,27 +117,6 @@ TCreModes::TCreModes(EnvironmentModels &models, Prompts &prompts, QWidget *paren
     connect(valide, &QPushButton::clicked, this, &TCreModes::BtValideClick);
     connect(suppression, &QPushButton::clicked, this, &TCreModes::BtSuppressionClick);
     connect(annule, &QPushButton::clicked, this, &TCreModes::BtAnnuleClick);
-}
-
-QWidget *TCreModes::explanation()
-{
-    auto *group = new QGroupBox(this);
-    group->setObjectName(QStringLiteral("GroupBox1"));
-    group->setStyleSheet(QStringLiteral("QGroupBox { background: transparent; border: none; }"));
-    auto *memo = new QPlainTextEdit(group);
-    memo->setObjectName(QStringLiteral("Memo1"));
-    memo->setAccessibleName(QStringLiteral("Mode d'emploi"));
-    memo->setReadOnly(true);
-    memo->setPlainText(
-        QStringList(std::begin(ExplanationLines), std::end(ExplanationLines)).join(QLatin1Char('\n')));
-    memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 6 + 12);
-    memo->setStyleSheet(QStringLiteral("QPlainTextEdit { color: black; background: #c0ffc0; }"));
-    auto *layout = new QVBoxLayout(group);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(memo);
-    // Read, never focused nor scrolled by the user.
-    group->setEnabled(false);
-    return group;
 }
 
 int TCreModes::selectedRow() const

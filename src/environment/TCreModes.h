@@ -40,7 +40,6 @@ private slots:
     void BtAnnuleClick();
 
 private:
-    QWidget *explanation();
     int selectedRow() const;
     void clearSelection();
     void removeRow(int row);

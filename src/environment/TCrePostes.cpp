@@ -1,11 +1,12 @@
 #include "environment/TCrePostes.h"
 
-#include "widgets/TypingLimitValidator.h"
 #include "operations/EnvironmentModels.h"
 #include "widgets/Guarded.h"
 #include "widgets/HintLine.h"
 #include "widgets/Prompts.h"
+#include "widgets/ScreenParts.h"
 #include "widgets/ShellTexts.h"
+#include "widgets/TypingLimitValidator.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -15,10 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QStatusBar>
 #include <QStringListModel>
 #include <QVBoxLayout>
 
@@ -26,7 +25,7 @@ namespace talvane {
 
 namespace {
 
-const QString ExplanationLines[] = {
+const QStringList ExplanationLines = {
     QStringLiteral("Un certain nombre de postes de dépenses et de recettes sont prédéfinis."),
     QStringLiteral("Si vous souhaitez en ajouter, il vous suffit de faire la saisie dans le cadre situé "),
     QStringLiteral("sous la liste."),
@@ -63,11 +62,7 @@ TCrePostes::TCrePostes(EnvironmentModels &models, Prompts &prompts, QWidget *par
     setWindowTitle(QStringLiteral("Les postes de Dépenses et de Recettes"));
     setWindowFlags(Qt::Window);
 
-    m_statusBar = new QStatusBar(this);
-    m_statusBar->setObjectName(QStringLiteral("StatusBar"));
-    m_statusBar->setAccessibleName(QStringLiteral("Ligne d'aide"));
-    m_statusBar->setSizeGripEnabled(false);
-    m_statusBar->setAutoFillBackground(true);
+    m_statusBar = helpLineBar(this);
     m_hintLine = new HintLine(this, m_statusBar, shell::titleLine());
 
     buildSide(m_depenses, QStringLiteral("ListeDepenses"), QStringLiteral("Saisie_Depense"),
@@ -81,15 +76,11 @@ TCrePostes::TCrePostes(EnvironmentModels &models, Prompts &prompts, QWidget *par
     auto *supprimer = button(this, QStringLiteral("BtSupprimer"), QStringLiteral("Suppression"));
     auto *quitter = button(this, QStringLiteral("BtQuitter"), QStringLiteral("Retour"));
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto *content = new QVBoxLayout;
+    QVBoxLayout *content = contentAboveStatusBar(this, m_statusBar);
     content->setContentsMargins(40, 24, 40, 16);
     content->setSpacing(12);
-    outer->addLayout(content, 1);
 
-    content->addWidget(explanation());
+    content->addWidget(explanationPanel(this, QStringLiteral("GroupBox"), ExplanationLines, 5));
     content->addSpacing(12);
     auto *lists = new QGridLayout;
     lists->setHorizontalSpacing(40);
@@ -115,7 +106,6 @@ TCrePostes::TCrePostes(EnvironmentModels &models, Prompts &prompts, QWidget *par
     buttons->addWidget(quitter);
     buttons->addStretch(1);
     content->addLayout(buttons);
-    outer->addWidget(m_statusBar);
 
     // A click on a post, or the keyboard moving the selection, but not code changing it. A click on the
     // post already selected copies it again.
@@ -150,27 +140,6 @@ void TCrePostes::buildSide(Side &side, const QString &listName, const QString &b
     side.saisie->setToolTip(QStringLiteral("Double-clic pour annuler la sélection"));
     TypingLimitValidator::install(side.saisie, PostLength);
     side.saisie->installEventFilter(this);
-}
-
-QWidget *TCrePostes::explanation()
-{
-    auto *group = new QGroupBox(this);
-    group->setObjectName(QStringLiteral("GroupBox"));
-    group->setStyleSheet(QStringLiteral("QGroupBox { background: transparent; border: none; }"));
-    auto *memo = new QPlainTextEdit(group);
-    memo->setObjectName(QStringLiteral("Memo1"));
-    memo->setAccessibleName(QStringLiteral("Mode d'emploi"));
-    memo->setReadOnly(true);
-    memo->setPlainText(
-        QStringList(std::begin(ExplanationLines), std::end(ExplanationLines)).join(QLatin1Char('\n')));
-    memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 5 + 12);
-    memo->setStyleSheet(QStringLiteral("QPlainTextEdit { color: black; background: #c0ffc0; }"));
-    auto *layout = new QVBoxLayout(group);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(memo);
-    // Read, never focused nor scrolled by the user.
-    group->setEnabled(false);
-    return group;
 }
 
 int TCrePostes::selectedRow(const Side &side)

@@ -48,7 +48,6 @@ private:
         QLineEdit *saisie = nullptr;
     };
 
-    QWidget *explanation();
     void buildSide(Side &side, const QString &listName, const QString &boxName,
                    const QString &boxAccessibleName);
     void copySelection(Side &side);
