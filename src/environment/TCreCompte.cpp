@@ -238,26 +238,14 @@ bool TCreCompte::isJournalOpen() const
     return m_journal && m_journal->isOpen();
 }
 
-void TCreCompte::showEvent(QShowEvent *event)
+void TCreCompte::activatedAfterShow()
 {
-    BandedWindow::showEvent(event);
-    m_activationDue = true;
-}
-
-void TCreCompte::changeEvent(QEvent *event)
-{
-    BandedWindow::changeEvent(event);
     // Coming back from a message box of the validation is not an activation: AnciensNoms must hold the
     // names of the showing, not those of a validation under way.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        activateOnce();
-}
-
-void TCreCompte::activateOnce()
-{
-    if (!m_activationDue || m_validating)
+    if (m_validating) {
+        rearmActivation();
         return;
-    m_activationDue = false;
+    }
     FormActivate();
 }
 

@@ -46,11 +46,9 @@ public:
     HintLine &hintLine() const { return *m_hintLine; }
 
 protected:
-    void changeEvent(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void activatedAfterShow() override;
 
 private:
-    void activateOnce();
     void FormActivate();
     void GroupDeviseEnter();
     void BtValideClick();
@@ -81,8 +79,7 @@ private:
     QRadioButton *m_euro = nullptr;
     QStatusBar *m_statusBar = nullptr;
     HintLine *m_hintLine = nullptr;
-    bool m_activationDue = false; // shown, not activated since
-    bool m_focusInGroup = false;  // the focus of this window is on the currency choice
+    bool m_focusInGroup = false; // the focus of this window is on the currency choice
     bool m_validating = false;
 };
 

@@ -138,19 +138,9 @@ void TCreModes::removeRow(int row)
     m_liste->selectionModel()->clear();
 }
 
-void TCreModes::showEvent(QShowEvent *event)
+void TCreModes::activatedAfterShow()
 {
-    BandedWindow::showEvent(event);
-    m_activationPending = true;
-}
-
-void TCreModes::changeEvent(QEvent *event)
-{
-    BandedWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_activationPending) {
-        m_activationPending = false;
-        FormActivate();
-    }
+    FormActivate();
 }
 
 bool TCreModes::eventFilter(QObject *watched, QEvent *event)

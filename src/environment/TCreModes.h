@@ -27,8 +27,7 @@ public:
     TCreModes(EnvironmentModels &models, Prompts &prompts, QWidget *parent = nullptr);
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void activatedAfterShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
@@ -53,7 +52,6 @@ private:
     HintLine *m_hintLine = nullptr;
     // Set when the window is shown: only the activation that follows runs FormActivate, not the one
     // that comes back after a message box (which would empty the box being corrected).
-    bool m_activationPending = false;
     // Set while code changes the selection, which is not a user's click.
     bool m_codeSelects = false;
 };

@@ -191,19 +191,9 @@ void TCrePostes::removeSelected(Side &side)
     side.liste->selectionModel()->clear();
 }
 
-void TCrePostes::showEvent(QShowEvent *event)
+void TCrePostes::activatedAfterShow()
 {
-    BandedWindow::showEvent(event);
-    m_activationPending = true;
-}
-
-void TCrePostes::changeEvent(QEvent *event)
-{
-    BandedWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_activationPending) {
-        m_activationPending = false;
-        FormActivate();
-    }
+    FormActivate();
 }
 
 bool TCrePostes::eventFilter(QObject *watched, QEvent *event)

@@ -25,8 +25,7 @@ public:
     TCrePostes(EnvironmentModels &models, Prompts &prompts, QWidget *parent = nullptr);
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void activatedAfterShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
@@ -64,7 +63,6 @@ private:
     HintLine *m_hintLine = nullptr;
     // Set when the window is shown: only the activation that follows runs FormActivate, not the one
     // that comes back after a message box (which would empty the boxes being corrected).
-    bool m_activationPending = false;
     // Set while code changes a selection, which is not a user's click.
     bool m_codeSelects = false;
 };

@@ -1,5 +1,6 @@
 #include "widgets/BandedBackground.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace talvane {
@@ -48,6 +49,21 @@ void BandedWindow::paintEvent(QPaintEvent *)
     QPainter painter(this);
     // Bands depend on the whole client height, so they are laid out over rect(), not the exposed part.
     paintBands(painter, rect(), m_scheme);
+}
+
+void BandedWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_activationDue = true;
+}
+
+void BandedWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_activationDue) {
+        m_activationDue = false;
+        activatedAfterShow();
+    }
 }
 
 } // namespace talvane

@@ -29,9 +29,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+    // Runs at the first activation after each showing of the window. Coming back from a message box of
+    // the same showing is not an activation, so that what the user typed meanwhile is kept.
+    virtual void activatedAfterShow() {}
+    // Makes the next activation of this showing run activatedAfterShow() again.
+    void rearmActivation() { m_activationDue = true; }
 
 private:
     BandScheme m_scheme;
+    bool m_activationDue = false;
 };
 
 } // namespace talvane
