@@ -32,15 +32,6 @@ const QStringList ExplanationLines = {
     QStringLiteral("sélectionner (Attention: le mode CHEQUE n'est pas modifiable)"),
 };
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *result = new QPushButton(caption, parent);
-    result->setObjectName(name);
-    result->setMinimumSize(140, 36);
-    result->setAutoDefault(false);
-    return result;
-}
-
 } // namespace
 
 TCreModes::TCreModes(EnvironmentModels &models, Prompts &prompts, QWidget *parent)
@@ -74,9 +65,9 @@ TCreModes::TCreModes(EnvironmentModels &models, Prompts &prompts, QWidget *paren
     CapitalsValidator::install(m_saisie, ModeLength);
     m_saisie->installEventFilter(this);
 
-    auto *valide = button(this, QStringLiteral("BtValide"), QStringLiteral("Validation"));
-    auto *suppression = button(this, QStringLiteral("BtSuppression"), QStringLiteral("Suppression"));
-    auto *annule = button(this, QStringLiteral("BtAnnule"), QStringLiteral("Retour"));
+    auto *valide = screenButton(this, QStringLiteral("BtValide"), QStringLiteral("Validation"));
+    auto *suppression = screenButton(this, QStringLiteral("BtSuppression"), QStringLiteral("Suppression"));
+    auto *annule = screenButton(this, QStringLiteral("BtAnnule"), QStringLiteral("Retour"));
     m_hintLine->addHint(valide, QStringLiteral("Ajout ou modification d'un mode de paiement"));
     m_hintLine->addHint(suppression, QStringLiteral("Suppression d'un mode de paiement"));
     m_hintLine->addHint(annule, QStringLiteral("Retour au menu environnement"));

@@ -32,15 +32,6 @@ const QStringList ExplanationLines = {
     QStringLiteral("Pour modifier ou supprimer un poste, cliquez dessus pour le sélectionner."),
 };
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *result = new QPushButton(caption, parent);
-    result->setObjectName(name);
-    result->setMinimumSize(140, 36);
-    result->setAutoDefault(false);
-    return result;
-}
-
 QLabel *heading(QWidget *parent, const QString &name, const QString &text, QWidget *buddy)
 {
     auto *label = new QLabel(text, parent);
@@ -72,9 +63,9 @@ TCrePostes::TCrePostes(EnvironmentModels &models, Prompts &prompts, QWidget *par
               QStringLiteral("Poste de recettes"));
     m_recettes.liste->setModel(m_models.incomePosts());
 
-    auto *valide = button(this, QStringLiteral("BtValide"), QStringLiteral("Validation"));
-    auto *supprimer = button(this, QStringLiteral("BtSupprimer"), QStringLiteral("Suppression"));
-    auto *quitter = button(this, QStringLiteral("BtQuitter"), QStringLiteral("Retour"));
+    auto *valide = screenButton(this, QStringLiteral("BtValide"), QStringLiteral("Validation"));
+    auto *supprimer = screenButton(this, QStringLiteral("BtSupprimer"), QStringLiteral("Suppression"));
+    auto *quitter = screenButton(this, QStringLiteral("BtQuitter"), QStringLiteral("Retour"));
 
     QVBoxLayout *content = contentAboveStatusBar(this, m_statusBar);
     content->setContentsMargins(40, 24, 40, 16);

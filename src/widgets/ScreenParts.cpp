@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -47,6 +48,15 @@ QVBoxLayout *contentAboveStatusBar(QWidget *window, QStatusBar *statusBar)
     outer->addLayout(content, 1);
     outer->addWidget(statusBar);
     return content;
+}
+
+QPushButton *screenButton(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *result = new QPushButton(caption, parent);
+    result->setObjectName(name);
+    result->setMinimumSize(140, 36);
+    result->setAutoDefault(false);
+    return result;
 }
 
 } // namespace talvane

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QGroupBox;
+class QPushButton;
 class QStatusBar;
 class QVBoxLayout;
 class QWidget;
@@ -14,6 +15,10 @@ namespace talvane {
 // enough for visibleLines of them. Disabled so that the text is read, never focused nor scrolled.
 QGroupBox *explanationPanel(QWidget *parent, const QString &groupName, const QStringList &lines,
                             int visibleLines);
+
+// A push button of the editor screens: named, of a common size, and never the default button (Enter in
+// an entry box must not validate behind the user's back).
+QPushButton *screenButton(QWidget *parent, const QString &name, const QString &caption);
 
 // The "Ligne d'aide" status bar at the foot of a screen, without a size grip. The caller places it and
 // decides what it shows.

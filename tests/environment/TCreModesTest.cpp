@@ -7,6 +7,7 @@
 #include "store/Settings.h"
 #include "support/ProgramFixture.h"
 #include "support/RecordingPrompts.h"
+#include "support/WindowActivation.h"
 #include "widgets/CapitalsValidator.h"
 #include "widgets/ShellTexts.h"
 
@@ -39,26 +40,9 @@ public:
         activate();
     }
 
-    void activate()
-    {
-        m_screen.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_screen));
-    }
-    // Another window (the menu underneath, a message box) takes the activation.
-    void activateElsewhere()
-    {
-        m_elsewhere.show();
-        m_elsewhere.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_elsewhere));
-    }
-    // "Retour", then the menu opens the screen again.
-    void reopen()
-    {
-        m_screen.hide();
-        activateElsewhere();
-        m_screen.show();
-        activate();
-    }
+    void activate() { m_activation.activate(); }
+    void activateElsewhere() { m_activation.activateElsewhere(); }
+    void reopen() { m_activation.reopen(); }
 
     QListView *list() const { return m_screen.findChild<QListView *>(QStringLiteral("ListeModes")); }
     QLineEdit *box() const { return m_screen.findChild<QLineEdit *>(QStringLiteral("Saisie_Mode")); }
@@ -87,10 +71,10 @@ public:
         return rows.isEmpty() ? -1 : rows.first().row();
     }
 
-    QWidget m_elsewhere;
     EnvironmentModels m_models;
     RecordingPrompts m_prompts;
     TCreModes m_screen{m_models, m_prompts};
+    WindowActivation m_activation{m_screen};
 };
 
 class TCreModesTest : public ::testing::Test, protected ModesScreen

@@ -1,10 +1,11 @@
 #include "environment/TCrePostes.h"
 
-#include "widgets/TypingLimitValidator.h"
 #include "operations/EnvironmentModels.h"
 #include "support/ProgramFixture.h"
 #include "support/RecordingPrompts.h"
+#include "support/WindowActivation.h"
 #include "widgets/ShellTexts.h"
+#include "widgets/TypingLimitValidator.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,26 +38,9 @@ public:
         activate();
     }
 
-    void activate()
-    {
-        m_screen.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_screen));
-    }
-    // Another window (the menu underneath, a message box) takes the activation.
-    void activateElsewhere()
-    {
-        m_elsewhere.show();
-        m_elsewhere.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_elsewhere));
-    }
-    // "Retour", then the menu opens the screen again.
-    void reopen()
-    {
-        m_screen.hide();
-        activateElsewhere();
-        m_screen.show();
-        activate();
-    }
+    void activate() { m_activation.activate(); }
+    void activateElsewhere() { m_activation.activateElsewhere(); }
+    void reopen() { m_activation.reopen(); }
 
     template <typename T> T *child(const char *name) const
     {
@@ -97,10 +81,10 @@ public:
     }
     void press(const char *name) const { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
 
-    QWidget m_elsewhere;
     EnvironmentModels m_models;
     RecordingPrompts m_prompts;
     TCrePostes m_screen{m_models, m_prompts};
+    WindowActivation m_activation{m_screen};
 };
 
 class TCrePostesTest : public ::testing::Test, protected PostsScreen
