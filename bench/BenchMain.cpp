@@ -3,13 +3,12 @@
 #include "JournalWritesBench.h"
 #include "StartupBench.h"
 #include "Stopwatch.h"
-
-#include "operations/Balances.h"
+#include "core/UserError.h"
+#include "session/BalanceRecompute.h"
 #include "store/Filter.h"
 #include "store/JournalFiles.h"
 #include "store/JournalTable.h"
 #include "store/Settings.h"
-#include "store/UserError.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,7 +16,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-
 #include <cstdio>
 
 using namespace talvane;
@@ -39,10 +37,11 @@ QSqlDatabase rawConnection(const QString &directory)
 double rawBalance(QSqlDatabase &db, bool clearedOnly)
 {
     QSqlQuery q(db);
-    q.prepare(clearedOnly ? QStringLiteral("SELECT TOTAL(CASE WHEN RECETTE > 0 THEN RECETTE ELSE -DEPENSE END) "
-                                           "FROM BANQUE WHERE COMPTEBANCAIRE = ? AND ENREGISTRE = 'E'")
-                          : QStringLiteral("SELECT TOTAL(CASE WHEN RECETTE > 0 THEN RECETTE ELSE -DEPENSE END) "
-                                           "FROM BANQUE WHERE COMPTEBANCAIRE = ?"));
+    q.prepare(clearedOnly
+                  ? QStringLiteral("SELECT TOTAL(CASE WHEN RECETTE > 0 THEN RECETTE ELSE -DEPENSE END) "
+                                   "FROM BANQUE WHERE COMPTEBANCAIRE = ? AND ENREGISTRE = 'E'")
+                  : QStringLiteral("SELECT TOTAL(CASE WHEN RECETTE > 0 THEN RECETTE ELSE -DEPENSE END) "
+                                   "FROM BANQUE WHERE COMPTEBANCAIRE = ?"));
     q.addBindValue(Account);
     if (!q.exec() || !q.next())
         throw UserError(q.lastError().text());

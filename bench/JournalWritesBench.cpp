@@ -1,10 +1,10 @@
 #include "JournalWritesBench.h"
 
 #include "Stopwatch.h"
+#include "core/UserError.h"
 #include "store/Filter.h"
 #include "store/JournalFiles.h"
 #include "store/JournalTable.h"
-#include "store/UserError.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,19 +2,18 @@
 
 #include "JournalGenerator.h"
 #include "Stopwatch.h"
-
 #include "app/Program.h"
-#include "app/TMotPasse.h"
-#include "app/TPrincipale.h"
-#include "operations/Balances.h"
-#include "operations/Clock.h"
+#include "core/Clock.h"
+#include "core/Numbers.h"
+#include "session/BalanceRecompute.h"
+#include "session/Prompts.h"
 #include "store/IniFile.h"
 #include "store/JournalTable.h"
-#include "store/Numbers.h"
 #include "store/Settings.h"
-#include "widgets/Help.h"
-#include "widgets/Prompts.h"
-#include "widgets/Sounds.h"
+#include "ui/shell/TMotPasse.h"
+#include "ui/shell/TPrincipale.h"
+#include "ui/widgets/Help.h"
+#include "ui/widgets/Sounds.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,7 +32,10 @@ class SilentPrompts final : public Prompts
 public:
     void warning(const QString &, const QString &) override {}
     void information(const QString &, const QString &) override {}
-    void error(const QString &, const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    void error(const QString &, const QString &text) override
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
     bool confirm(const QString &, const QString &) override { return false; }
 };
 
@@ -69,7 +71,8 @@ void writeSettings(const QString &directory, bool storedBalances)
         }
     }
     if (storedBalances)
-        ini.writeString(QStringLiteral("Soldes"), QString::fromLatin1(settings::ChangeMarkerKey), table.changeMarker());
+        ini.writeString(QStringLiteral("Soldes"), QString::fromLatin1(settings::ChangeMarkerKey),
+                        table.changeMarker());
     ini.save();
 }
 

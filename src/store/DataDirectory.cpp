@@ -1,7 +1,7 @@
 #include "store/DataDirectory.h"
 
+#include "core/UserError.h"
 #include "store/Settings.h"
-#include "store/UserError.h"
 
 #include <QCoreApplication>
 #include <QDir>

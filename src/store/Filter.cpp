@@ -145,4 +145,9 @@ bool Filter::matches(const Operation &row) const
     return true;
 }
 
+Filter filtreMois(const QString &account, const MonthPeriod &period)
+{
+    return Filter::accountMonth(account, period.first, period.last);
+}
+
 } // namespace talvane

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "store/Operation.h"
+#include "core/Operation.h"
+#include "core/Periods.h"
 
 #include <QDate>
 #include <QString>
@@ -66,5 +67,8 @@ private:
     QVariantList m_bindings;
     std::vector<Clause> m_clauses;
 };
+
+// FiltreMois: the month view of one account.
+Filter filtreMois(const QString &account, const MonthPeriod &period);
 
 } // namespace talvane

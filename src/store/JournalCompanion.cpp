@@ -1,6 +1,6 @@
 #include "store/JournalCompanion.h"
 
-#include "store/UserError.h"
+#include "core/UserError.h"
 
 #include <QDir>
 #include <QFile>

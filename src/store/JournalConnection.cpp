@@ -1,7 +1,7 @@
 #include "store/JournalConnection.h"
 
+#include "core/UserError.h"
 #include "store/JournalSchema.h"
-#include "store/UserError.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "store/JournalFiles.h"
 
+#include "core/UserError.h"
 #include "store/JournalCompanion.h"
 #include "store/JournalConnection.h"
 #include "store/JournalSchema.h"
-#include "store/UserError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "store/JournalRow.h"
 
-#include "store/UserError.h"
+#include "core/UserError.h"
 
 #include <cmath>
 

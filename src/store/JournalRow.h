@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/Operation.h"
 #include "store/JournalSchema.h"
-#include "store/Operation.h"
 
 #include <QSqlQuery>
 #include <QVariant>

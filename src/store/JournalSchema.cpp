@@ -1,6 +1,6 @@
 #include "store/JournalSchema.h"
 
-#include "store/Operation.h"
+#include "core/Operation.h"
 
 namespace talvane::journal {
 

@@ -1,11 +1,11 @@
 #include "store/JournalTable.h"
 
+#include "core/UserError.h"
 #include "store/JournalConnection.h"
 #include "store/JournalFiles.h"
 #include "store/JournalRow.h"
 #include "store/JournalSchema.h"
 #include "store/JournalSelection.h"
-#include "store/UserError.h"
 
 #include <QDir>
 #include <QHash>

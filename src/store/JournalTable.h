@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/Operation.h"
 #include "store/Filter.h"
-#include "store/Operation.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,8 +1,8 @@
 #include "store/Password.h"
 
+#include "core/UserError.h"
 #include "store/IniFile.h"
 #include "store/Settings.h"
-#include "store/UserError.h"
 
 #include <QDir>
 #include <algorithm>

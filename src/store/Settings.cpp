@@ -1,6 +1,6 @@
 #include "store/Settings.h"
 
-#include "store/Numbers.h"
+#include "core/Numbers.h"
 
 namespace talvane::settings {
 

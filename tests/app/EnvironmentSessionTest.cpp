@@ -1,18 +1,18 @@
 // A household set up through the real windows of the whole program, as a new user would do it, then
 // found again at the next start.
 #include "app/Program.h"
-#include "app/TMenuEnvironnement.h"
-#include "app/TPrincipale.h"
-#include "environment/TChange.h"
-#include "environment/TCreCompte.h"
-#include "environment/TCreModes.h"
-#include "environment/TCrePostes.h"
-#include "operations/AccountBook.h"
-#include "operations/EnvironmentModels.h"
+#include "session/AccountBook.h"
+#include "session/EnvironmentModels.h"
 #include "store/Filter.h"
 #include "store/IniFile.h"
 #include "store/JournalTable.h"
 #include "support/ProgramFixture.h"
+#include "ui/environment/TChange.h"
+#include "ui/environment/TCreCompte.h"
+#include "ui/environment/TCreModes.h"
+#include "ui/environment/TCrePostes.h"
+#include "ui/shell/TMenuEnvironnement.h"
+#include "ui/shell/TPrincipale.h"
 
 #include <QLineEdit>
 #include <QListView>

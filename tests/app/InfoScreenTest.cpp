@@ -1,9 +1,9 @@
-#include "widgets/CapitalsValidator.h"
 #include "app/Program.h"
-#include "widgets/ShellTexts.h"
-#include "app/TInfos.h"
-#include "operations/EnvironmentModels.h"
+#include "core/ShellTexts.h"
+#include "session/EnvironmentModels.h"
 #include "support/ProgramFixture.h"
+#include "ui/shell/TInfos.h"
+#include "ui/widgets/CapitalsValidator.h"
 
 #include <QLabel>
 #include <QLineEdit>

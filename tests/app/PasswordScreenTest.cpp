@@ -1,8 +1,8 @@
 #include "app/Program.h"
-#include "app/TMotPasse.h"
 #include "store/IniFile.h"
 #include "store/Password.h"
 #include "support/ProgramFixture.h"
+#include "ui/shell/TMotPasse.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 #include "app/Program.h"
-#include "app/TInfos.h"
-#include "app/TPrincipale.h"
-#include "operations/AccountBook.h"
-#include "operations/EnvironmentModels.h"
+#include "session/AccountBook.h"
+#include "session/EnvironmentModels.h"
 #include "store/IniFile.h"
 #include "store/JournalTable.h"
 #include "store/Settings.h"
 #include "support/ProgramFixture.h"
+#include "ui/shell/TInfos.h"
+#include "ui/shell/TPrincipale.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
 #include "app/Program.h"
-#include "app/TPrincipale.h"
-#include "operations/AccountBook.h"
-#include "operations/StartupSequence.h"
+#include "session/AccountBook.h"
+#include "session/StartupSequence.h"
 #include "store/IniFile.h"
 #include "store/JournalFiles.h"
 #include "store/JournalTable.h"
 #include "support/ProgramFixture.h"
+#include "ui/shell/TPrincipale.h"
 
 #include <gtest/gtest.h>
 #include <optional>

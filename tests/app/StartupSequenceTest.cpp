@@ -1,11 +1,11 @@
-#include "operations/StartupSequence.h"
+#include "session/StartupSequence.h"
 
-#include "operations/AccountBook.h"
-#include "operations/EnvironmentModels.h"
+#include "core/UserError.h"
+#include "session/AccountBook.h"
+#include "session/EnvironmentModels.h"
 #include "store/IniFile.h"
 #include "store/JournalTable.h"
 #include "store/Settings.h"
-#include "store/UserError.h"
 #include "support/ProgramFixture.h"
 
 #include <gtest/gtest.h>

@@ -199,4 +199,18 @@ TEST(FilterTest, BindsNamesAndStoredDatesInsteadOfQuotingThem)
     EXPECT_TRUE(Filter().isEmpty());
 }
 
+TEST(FiltreMois, MonthViewTextOfMarch1999)
+{
+    const Filter filter = filtreMois(QStringLiteral("COURANT"), finDeMois(QDate(1999, 3, 15), 3));
+    EXPECT_EQ(filter.text(), QStringLiteral("COMPTEBANCAIRE = 'COURANT' AND DATEOPERATION >= '01/3/1999' AND "
+                                            "DATEOPERATION <= '31/3/1999'"));
+}
+
+TEST(FiltreMois, LeapFebruaryEndsOnThe29th)
+{
+    const Filter filter = filtreMois(QStringLiteral("LIVRET"), finDeMois(QDate(2000, 3, 15), 2));
+    EXPECT_EQ(filter.text(), QStringLiteral("COMPTEBANCAIRE = 'LIVRET' AND DATEOPERATION >= '01/2/2000' AND "
+                                            "DATEOPERATION <= '29/2/2000'"));
+}
+
 } // namespace

@@ -1,6 +1,6 @@
+#include "core/UserError.h"
 #include "store/JournalFiles.h"
 #include "store/JournalTable.h"
-#include "store/UserError.h"
 #include "support/JournalFixture.h"
 
 #include <QCryptographicHash>

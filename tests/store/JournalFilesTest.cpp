@@ -1,7 +1,7 @@
 #include "store/JournalFiles.h"
 
+#include "core/UserError.h"
 #include "store/JournalTable.h"
-#include "store/UserError.h"
 #include "support/JournalFixture.h"
 
 #include <QDir>

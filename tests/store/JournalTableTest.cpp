@@ -1,6 +1,6 @@
 #include "store/JournalTable.h"
 
-#include "store/UserError.h"
+#include "core/UserError.h"
 #include "support/JournalFixture.h"
 
 #include <functional>

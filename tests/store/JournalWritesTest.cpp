@@ -1,7 +1,7 @@
+#include "core/UserError.h"
 #include "store/JournalFiles.h"
 #include "store/JournalTable.h"
 #include "store/JournalTransaction.h"
-#include "store/UserError.h"
 #include "support/JournalFixture.h"
 
 #include <QDir>

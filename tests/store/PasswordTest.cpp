@@ -1,7 +1,7 @@
 #include "store/Password.h"
 
+#include "core/UserError.h"
 #include "store/IniFile.h"
-#include "store/UserError.h"
 
 #include <QDir>
 #include <QFile>

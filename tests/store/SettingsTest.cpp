@@ -1,6 +1,6 @@
 #include "store/Settings.h"
 
-#include "store/UserError.h"
+#include "core/UserError.h"
 
 #include <QDir>
 #include <QFile>

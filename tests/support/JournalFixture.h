@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/Operation.h"
 #include "store/JournalTable.h"
-#include "store/Operation.h"
 
 #include <QDate>
 #include <QString>

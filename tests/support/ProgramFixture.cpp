@@ -1,10 +1,10 @@
 #include "ProgramFixture.h"
 
-#include "app/TMotPasse.h"
-#include "app/TPrincipale.h"
 #include "store/JournalFiles.h"
 #include "store/JournalTable.h"
 #include "store/Settings.h"
+#include "ui/shell/TMotPasse.h"
+#include "ui/shell/TPrincipale.h"
 
 #include <QApplication>
 #include <QDir>

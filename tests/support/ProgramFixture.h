@@ -4,7 +4,7 @@
 #include "RecordingPrompts.h"
 #include "RecordingSounds.h"
 #include "app/Program.h"
-#include "operations/Clock.h"
+#include "core/Clock.h"
 
 #include <QByteArray>
 #include <QQueue>
@@ -84,4 +84,3 @@ private:
 } // namespace talvane
 
 #include <ostream>
-

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/Help.h"
+#include "ui/widgets/Help.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/Prompts.h"
+#include "session/Prompts.h"
 
 #include <QList>
 #include <QQueue>

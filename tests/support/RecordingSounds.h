@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/Sounds.h"
+#include "ui/widgets/Sounds.h"
 
 #include <QList>
 #include <QStringList>

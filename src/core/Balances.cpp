@@ -1,0 +1,32 @@
+#include "core/Balances.h"
+
+namespace talvane::balances {
+
+BalancePair update(BalancePair current, const Operation &row, int mode)
+{
+    if (mode != int(Mode::Apply) && mode != int(Mode::Remove))
+        return current;
+    // The incremental rule classifies by the debit; the full rule by the credit. They agree on every
+    // row that the journal writes (one amount positive, the other empty or 0).
+    const double signedAmount = row.debitOrZero() > 0 ? -row.debitOrZero() : row.creditOrZero();
+    const double change = mode == int(Mode::Apply) ? signedAmount : -signedAmount;
+    current.real += change;
+    if (row.isCleared())
+        current.bank += change;
+    return current;
+}
+
+BalancePair toggleCleared(BalancePair current, Operation &row)
+{
+    const double signedAmount = row.debitOrZero() > 0 ? -row.debitOrZero() : row.creditOrZero();
+    if (row.isCleared()) {
+        row.cleared = QStringLiteral(" ");
+        current.bank -= signedAmount;
+    } else {
+        row.cleared = QStringLiteral("E");
+        current.bank += signedAmount;
+    }
+    return current;
+}
+
+} // namespace talvane::balances

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace talvane::currency {
+
+inline constexpr int Franc = 0;
+inline constexpr int Euro = 18;
+inline constexpr int ForeignCount = 17; // ids 1 to 17, the rate boxes AUD to USD
+inline constexpr int Count = 19;
+inline constexpr double TauxEuro = 6.55957;
+// Francs become euros by this multiplication, never by a division at run time.
+inline constexpr double InverseTauxEuro = 0.152449017237410;
+
+struct Info
+{
+    int id;
+    const char *listItem;     // entry of the journal's currency list, "Franc Français" ... "EURO"
+    const char *code;         // "AUD" ... "USD", "EURO"; empty for the franc
+    int quantity;             // the rate is the francs for this many units: 1, 100 or 10000
+    const char *country;      // "AUSTRALIE" ... "EUROPE"
+    const char *firstRunRate; // "4.59" ... "6.55957"
+};
+
+// The 19 currencies in id order.
+const std::array<Info, Count> &table();
+
+// "FRANC" or "EURO".
+QString word(int defaultCurrency);
+
+// MontantEnFrancs: an amount typed in currency `id` converted into the default currency, with the rates
+// as the rate boxes show them (rateTexts[0] is AUD ... rateTexts[16] is USD). nullopt when the rate
+// that is needed is not a number, is not greater than 0, or the result is not finite.
+std::optional<double> toDefault(double amount, int id, int defaultCurrency, const QStringList &rateTexts);
+
+// The converted amount in the other of franc and euro.
+double counterValue(double converted, int defaultCurrency);
+
+// The factor that converts the whole journal when the default currency becomes newDefault.
+double journalFactor(int newDefault);
+
+} // namespace talvane::currency

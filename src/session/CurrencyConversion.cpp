@@ -1,0 +1,72 @@
+#include "session/CurrencyConversion.h"
+
+#include "core/Currency.h"
+#include "core/Numbers.h"
+#include "session/AccountBook.h"
+#include "session/AccountsSettings.h"
+#include "store/JournalTable.h"
+
+namespace talvane {
+
+CurrencyConversion::CurrencyConversion(JournalTable &journal, AccountBook &accounts, QString settingsPath)
+    : m_journal(journal), m_accounts(accounts), m_settingsPath(std::move(settingsPath))
+{
+}
+
+CurrencyConversion::Outcome CurrencyConversion::convert(int newCurrency, AccountsForm::Texts &openingBoxes,
+                                                        const Runner &runner) const
+{
+    const int target = AccountBook::normalisedCurrency(newCurrency);
+    const double factor = currency::journalFactor(target);
+
+    // The journal's own answer decides: a display closed after the last row was converted does not undo it.
+    bool converted = false;
+    runner([&](const Progress &progress) {
+        converted = m_journal.convertCurrency(factor, target, progress);
+        return converted;
+    });
+    if (!converted)
+        return Outcome::Cancelled;
+
+    AccountBook::SlotArray table = m_accounts.allSlots();
+    for (AccountBook::Slot &slot : table) {
+        slot.balances.real *= factor;
+        slot.balances.bank *= factor;
+        if (slot.name.isEmpty())
+            continue;
+        if (const auto text = convertedText(slot.openingText, factor))
+            slot.openingText = *text;
+    }
+    m_accounts.setSlots(table);
+    m_accounts.setCurrency(target);
+
+    Outcome outcome = Outcome::Converted;
+    for (QString &box : openingBoxes) {
+        if (box.isEmpty())
+            continue;
+        const auto text = convertedText(box, factor);
+        if (!text) {
+            outcome = Outcome::OpeningNotConverted;
+            break;
+        }
+        box = *text;
+    }
+
+    AccountsSettings(m_settingsPath).store(table, target, m_journal.changeMarker());
+    return outcome;
+}
+
+bool CurrencyConversion::runDirectly(const Work &work)
+{
+    return work([](qint64, qint64) { return true; });
+}
+
+std::optional<QString> CurrencyConversion::convertedText(const QString &text, double factor)
+{
+    const auto value = parseNumber(text);
+    if (!value)
+        return std::nullopt;
+    return formatAmount(*value * factor, 15, 2);
+}
+
+} // namespace talvane

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/AccountsForm.h"
+#include "session/CurrencyConversion.h"
+#include "ui/widgets/BandedBackground.h"
+
+#include <array>
+#include <memory>
+
+class QGroupBox;
+class QLineEdit;
+class QRadioButton;
+class QStatusBar;
+
+namespace talvane {
+
+class AccountBook;
+class Help;
+class HintLine;
+class JournalTable;
+class Prompts;
+
+// "Création de vos comptes": the names and opening balances of the ten account slots and the default
+// currency. The checks and what they change live in AccountsValidation; this window turns its boxes into
+// an AccountsForm and shows the form back.
+class TCreCompte : public BandedWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int HelpTopic = 8;
+    static constexpr int TypingLimit = 10;
+
+    TCreCompte(AccountBook &accounts, QString settingsPath, QString dataDirectory, Prompts &prompts,
+               Help &help, QWidget *parent = nullptr);
+    ~TCreCompte() override;
+
+    // Shows the account table's names, opening texts and currency in the boxes (after the start-up loaded
+    // them; the boxes keep what the user typed otherwise).
+    void loadFromAccounts();
+    // How the journal conversion shows its progress; a modal progress dialog unless replaced.
+    void setProgressRunner(CurrencyConversion::Runner runner);
+
+    // AnciensNoms: the account names of the last activation.
+    const PreviousNames &previousNames() const { return m_previous; }
+    bool isJournalOpen() const;
+    HintLine &hintLine() const { return *m_hintLine; }
+
+protected:
+    void activatedAfterShow() override;
+
+private:
+    void FormActivate();
+    void GroupDeviseEnter();
+    void BtValideClick();
+    void BtAnnuleClick();
+    void focusChanged(QWidget *old, QWidget *now);
+
+    QWidget *introduction();
+    QLayout *slotColumn(int firstSlot, int firstLabel, int headLabel);
+    QGroupBox *currencyGroup();
+    AccountsForm formFromBoxes() const;
+    void showForm();
+    JournalTable &openJournal();
+    void closeJournal();
+
+    AccountBook &m_accounts;
+    QString m_settingsPath;
+    QString m_dataDirectory;
+    Prompts &m_prompts;
+    CurrencyConversion::Runner m_runner;
+    std::unique_ptr<JournalTable> m_journal;
+    AccountsForm m_form;
+    PreviousNames m_previous;
+
+    std::array<QLineEdit *, AccountsForm::SlotCount> m_names{};
+    std::array<QLineEdit *, AccountsForm::SlotCount> m_openings{};
+    QGroupBox *m_groupDevise = nullptr;
+    QRadioButton *m_franc = nullptr;
+    QRadioButton *m_euro = nullptr;
+    QStatusBar *m_statusBar = nullptr;
+    HintLine *m_hintLine = nullptr;
+    bool m_focusInGroup = false; // the focus of this window is on the currency choice
+    bool m_validating = false;
+};
+
+} // namespace talvane

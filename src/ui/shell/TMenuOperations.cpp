@@ -1,0 +1,23 @@
+#include "ui/shell/TMenuOperations.h"
+
+#include <QPushButton>
+
+namespace talvane {
+
+TMenuOperations::TMenuOperations(Prompts &prompts, Help &help, QWidget *parent)
+    : SubMenuWindow(QStringLiteral("Opérations Comptables"), HelpTopic, prompts, help, parent)
+{
+    setObjectName(QStringLiteral("MenuOperations"));
+    addScreenButton(QStringLiteral("BtSaisieOp"),
+                    QStringLiteral("Saisie des Opérations de Dépenses et de Recettes"),
+                    QStringLiteral("Ajout, Modification ou Suppression d'une opération bancaire"));
+    addScreenButton(QStringLiteral("BtReleves"), QStringLiteral("Consultation des Relevés de Banque"),
+                    QStringLiteral("Consultation et Impression des relevés de banque mensuels"));
+    addScreenButton(QStringLiteral("BtDetailPoste"), QStringLiteral("Détail des opérations par poste"),
+                    QStringLiteral("Consultation et Impression de relevé détaillé par poste"));
+    // The post detail keeps the focus where it was before its screen opens.
+    keepFocusFor(QStringLiteral("BtDetailPoste"));
+    addReturnButton(QStringLiteral("Retour au Menu Principal"));
+}
+
+} // namespace talvane

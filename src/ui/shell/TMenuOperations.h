@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui/shell/SubMenuWindow.h"
+
+namespace talvane {
+
+// The operations sub-menu: the operation journal, the monthly statements and the post detail.
+class TMenuOperations : public SubMenuWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int HelpTopic = 3;
+
+    TMenuOperations(Prompts &prompts, Help &help, QWidget *parent = nullptr);
+};
+
+} // namespace talvane

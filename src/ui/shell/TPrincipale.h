@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/ProgramContext.h"
+#include "ui/shell/MenuWindow.h"
+
+#include <memory>
+
+namespace talvane {
+
+class AccountBook;
+class EnvironmentModels;
+class JournalTable;
+class TMotPasse;
+
+// The main menu. Its first activation asks for the password, loads the environment and the accounts and
+// opens the journal, which stays open for the whole run; its quit button saves the settings and ends the
+// program. Every way of ending goes through endRequested(), so that the program's owner decides what
+// ending means (the event loop in production, a flag in tests).
+class TPrincipale : public MenuWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int HelpTopic = 1;
+    static constexpr int MinimumDisplayDepth = 16;
+
+    TPrincipale(const ProgramContext &context, AccountBook &accounts, EnvironmentModels &models,
+                QWidget *parent = nullptr);
+    ~TPrincipale() override;
+
+    void setPasswordScreen(TMotPasse *screen) { m_passwordScreen = screen; }
+
+    // DejaDemarre: the first activation has loaded everything.
+    bool hasStarted() const { return m_started; }
+    // TableBanque: the main window's cursor on the journal, open from the start to the end of the run
+    // (null before the start).
+    JournalTable *journal() const { return m_journal.get(); }
+    QString settingsPath() const;
+
+    // The quit sequence: settings saved, goodbye played, then the end. A save that fails is shown and
+    // the program keeps running.
+    void quit();
+
+signals:
+    void started();
+    void endRequested(int exitCode);
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void formActivate();
+    void firstActivation();
+    bool askPassword();
+    void end(int exitCode);
+
+    ProgramContext m_context;
+    AccountBook &m_accounts;
+    EnvironmentModels &m_models;
+    TMotPasse *m_passwordScreen = nullptr;
+    std::unique_ptr<JournalTable> m_journal;
+    bool m_started = false;
+    bool m_starting = false;
+    bool m_ending = false;
+};
+
+} // namespace talvane

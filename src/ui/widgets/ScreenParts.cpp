@@ -1,0 +1,62 @@
+#include "ui/widgets/ScreenParts.h"
+
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace talvane {
+
+QGroupBox *explanationPanel(QWidget *parent, const QString &groupName, const QStringList &lines,
+                            int visibleLines)
+{
+    auto *group = new QGroupBox(parent);
+    group->setObjectName(groupName);
+    group->setStyleSheet(QStringLiteral("QGroupBox { background: transparent; border: none; }"));
+    auto *memo = new QPlainTextEdit(group);
+    memo->setObjectName(QStringLiteral("Memo1"));
+    memo->setAccessibleName(QStringLiteral("Mode d'emploi"));
+    memo->setReadOnly(true);
+    memo->setPlainText(lines.join(QLatin1Char('\n')));
+    memo->setFixedHeight(memo->fontMetrics().lineSpacing() * visibleLines + 12);
+    memo->setStyleSheet(QStringLiteral("QPlainTextEdit { color: black; background: #c0ffc0; }"));
+    auto *layout = new QVBoxLayout(group);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(memo);
+    group->setEnabled(false);
+    return group;
+}
+
+QStatusBar *helpLineBar(QWidget *window)
+{
+    auto *bar = new QStatusBar(window);
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setAccessibleName(QStringLiteral("Ligne d'aide"));
+    bar->setSizeGripEnabled(false);
+    // The bar paints its own background over the window's bands.
+    bar->setAutoFillBackground(true);
+    return bar;
+}
+
+QVBoxLayout *contentAboveStatusBar(QWidget *window, QStatusBar *statusBar)
+{
+    auto *outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *content = new QVBoxLayout;
+    outer->addLayout(content, 1);
+    outer->addWidget(statusBar);
+    return content;
+}
+
+QPushButton *screenButton(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *result = new QPushButton(caption, parent);
+    result->setObjectName(name);
+    result->setMinimumSize(140, 36);
+    result->setAutoDefault(false);
+    return result;
+}
+
+} // namespace talvane

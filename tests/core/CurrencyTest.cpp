@@ -1,0 +1,305 @@
+#include "core/Currency.h"
+
+#include "core/Numbers.h"
+#include "store/Settings.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <optional>
+
+namespace talvane {
+namespace {
+
+using currency::Euro;
+using currency::Franc;
+
+QStringList firstRunRates()
+{
+    return settings::defaultRates();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The currency table
+
+struct Row
+{
+    const char *listItem;
+    const char *code;
+    int quantity;
+    const char *country;
+    const char *rate;
+};
+
+TEST(CurrencyTable, HoldsTheNineteenCurrenciesInJournalListOrder)
+{
+    const Row expected[] = {
+        {"Franc Français", "", 1, "", ""},
+        {"Dollar Australien", "AUD", 1, "AUSTRALIE", "4.59"},
+        {"Franc Belge", "BEF", 100, "BELGIQUE", "16.83"},
+        {"Dollar Canadien", "CAD", 1, "CANADA", "4.56"},
+        {"Franc Suisse", "CHF", 100, "SUISSE", "417.00"},
+        {"Deutsche Mark", "DEM", 100, "ALLEMAGNE", "348.00"},
+        {"Couronne Danoise", "DKK", 100, "DANEMARK", "92.00"},
+        {"Peseta Espagnol", "ESP", 100, "ESPAGNE", "4.36"},
+        {"Mark Finlandais", "FIM", 100, "FINLANDE", "116.50"},
+        {"Livre Anglaise", "GBP", 1, "ROYAUME-UNI", "9.91"},
+        {"Drachme Grec", "GRD", 100, "GRECE", "2.42"},
+        {"Livre Irlandaise", "IEP", 1, "IRLANDE", "9.04"},
+        {"Lire Italienne", "ITL", 10000, "ITALIE", "37.00"},
+        {"Yen Japonais", "JPY", 100, "JAPON", "5.01"},
+        {"Florin Néerlandais", "NLG", 100, "PAYS-BAS", "309.00"},
+        {"Couronne Norvégienne", "NOK", 100, "NORVEGE", "86.50"},
+        {"Escudo Portugais", "PTE", 100, "PORTUGAL", "3.65"},
+        {"Dollar US", "USD", 1, "ETATS-UNIS", "6.20"},
+        {"EURO", "EURO", 1, "EUROPE", "6.55957"},
+    };
+    const auto &table = currency::table();
+    ASSERT_EQ(std::size(expected), table.size());
+    for (std::size_t id = 0; id < table.size(); ++id) {
+        const currency::Info &info = table[id];
+        const Row &row = expected[id];
+        EXPECT_EQ(info.id, int(id));
+        EXPECT_EQ(QString::fromUtf8(info.listItem), QString::fromUtf8(row.listItem)) << id;
+        EXPECT_STREQ(info.code, row.code) << id;
+        EXPECT_EQ(info.quantity, row.quantity) << id;
+        EXPECT_STREQ(info.country, row.country) << id;
+        EXPECT_STREQ(info.firstRunRate, row.rate) << id;
+    }
+    EXPECT_EQ(table[Franc].id, 0);
+    EXPECT_EQ(table[Euro].id, 18);
+}
+
+TEST(CurrencyTable, FirstRunRatesAreTheOnesWrittenToANewSettingsFile)
+{
+    const QStringList written = firstRunRates();
+    ASSERT_EQ(written.size(), currency::ForeignCount);
+    for (int id = 1; id <= currency::ForeignCount; ++id)
+        EXPECT_EQ(QString::fromLatin1(currency::table()[std::size_t(id)].firstRunRate), written[id - 1])
+            << id;
+}
+
+TEST(CurrencyWords, EuroOrFrancWhateverTheCode)
+{
+    EXPECT_EQ(currency::word(Franc), QStringLiteral("FRANC"));
+    EXPECT_EQ(currency::word(Euro), QStringLiteral("EURO"));
+    // A settings file may hold any number: only 18 is the euro.
+    EXPECT_EQ(currency::word(5), QStringLiteral("FRANC"));
+    EXPECT_EQ(currency::word(-1), QStringLiteral("FRANC"));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Conversion into the default currency
+
+struct ConversionCase
+{
+    const char *name;
+    double amount;
+    int id;
+    int defaultCurrency;
+    double expected;
+    double tolerance; // 0: the exact double
+};
+
+void PrintTo(const ConversionCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ConversionTest : public ::testing::TestWithParam<ConversionCase>
+{
+};
+
+TEST_P(ConversionTest, ConvertsWithTheFirstRunRates)
+{
+    const ConversionCase &c = GetParam();
+    const std::optional<double> result =
+        currency::toDefault(c.amount, c.id, c.defaultCurrency, firstRunRates());
+    ASSERT_TRUE(result.has_value());
+    if (c.tolerance == 0) {
+        EXPECT_DOUBLE_EQ(*result, c.expected);
+    } else {
+        EXPECT_NEAR(*result, c.expected, c.tolerance);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConversionTest,
+    ::testing::Values(ConversionCase{"HundredBelgianFrancs", 100, 2, Franc, 16.83, 0},
+                      ConversionCase{"TenThousandLire", 10000, 12, Franc, 37, 0},
+                      ConversionCase{"OneUsDollar", 1, 17, Franc, 6.20, 0},
+                      ConversionCase{"FiftyPoundsInEuros", 50, 9, Euro, 50 * 9.91 * 0.152449017237410, 1e-12},
+                      ConversionCase{"HundredYenInEuros", 100, 13, Euro, 5.01 * 0.152449017237410, 1e-14},
+                      ConversionCase{"EuroRateInFrancsGivesOneEuro", 6.55957, Franc, Euro, 1, 1e-12},
+                      ConversionCase{"HundredFrancsInEuros", 100, Franc, Euro, 15.2449017237410, 1e-12},
+                      ConversionCase{"TenEurosInFrancs", 10, Euro, Franc, 65.5957, 1e-12},
+                      ConversionCase{"FrancsStayFrancs", 1234.56, Franc, Franc, 1234.56, 0},
+                      ConversionCase{"EurosStayEuros", 1234.56, Euro, Euro, 1234.56, 0},
+                      ConversionCase{"ZeroStaysZero", 0, 5, Euro, 0, 0}),
+    [](const auto &param) { return std::string(param.param.name); });
+
+TEST(Conversion, EachCurrencyUsesItsOwnRateForItsOwnQuantity)
+{
+    // Rate k + 1 for box k: a rate read from the wrong box, or applied to the wrong quantity, shows.
+    QStringList rates;
+    for (int k = 0; k < currency::ForeignCount; ++k)
+        rates << QString::number(k + 1);
+    for (int id = 1; id <= currency::ForeignCount; ++id) {
+        const double quantity = currency::table()[std::size_t(id)].quantity;
+        const std::optional<double> francs = currency::toDefault(quantity, id, Franc, rates);
+        ASSERT_TRUE(francs.has_value()) << id;
+        EXPECT_NEAR(*francs, id, 1e-12) << id;
+    }
+}
+
+TEST(Conversion, FrancsAndEurosNeedNoRate)
+{
+    EXPECT_DOUBLE_EQ(currency::toDefault(10, Franc, Euro, {}).value(), 10 * 0.152449017237410);
+    EXPECT_DOUBLE_EQ(currency::toDefault(10, Euro, Franc, {}).value(), 65.5957);
+}
+
+TEST(Conversion, ABrokenRateOnlyStopsItsOwnCurrency)
+{
+    QStringList rates = firstRunRates();
+    rates[1] = QStringLiteral("ERROR"); // BEF
+    EXPECT_FALSE(currency::toDefault(100, 2, Franc, rates).has_value());
+    EXPECT_DOUBLE_EQ(*currency::toDefault(1, 17, Franc, rates), 6.20);
+}
+
+TEST(Conversion, RateTextsMayCarryBlanksAndExponents)
+{
+    QStringList rates = firstRunRates();
+    rates[0] = QStringLiteral(" 4.59 ");
+    rates[16] = QStringLiteral("6.2E0");
+    EXPECT_DOUBLE_EQ(*currency::toDefault(2, 1, Franc, rates), 9.18);
+    EXPECT_DOUBLE_EQ(*currency::toDefault(1, 17, Franc, rates), 6.2);
+}
+
+struct RefusedRate
+{
+    const char *text;
+};
+
+void PrintTo(const RefusedRate &c, std::ostream *os)
+{
+    *os << '"' << c.text << '"';
+}
+
+class RefusedRateTest : public ::testing::TestWithParam<RefusedRate>
+{
+};
+
+TEST_P(RefusedRateTest, DoesNotConvertInEitherDefault)
+{
+    QStringList rates = firstRunRates();
+    rates[1] = QString::fromUtf8(GetParam().text); // BEF
+    EXPECT_EQ(currency::toDefault(100, 2, Franc, rates), std::nullopt);
+    EXPECT_EQ(currency::toDefault(100, 2, Euro, rates), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(NotNumbers, RefusedRateTest,
+                         ::testing::Values(RefusedRate{""}, RefusedRate{"ERROR"}, RefusedRate{"4,59"},
+                                           RefusedRate{"abc"}, RefusedRate{"16.83 F"}, RefusedRate{"inf"},
+                                           RefusedRate{"NAN"}, RefusedRate{"0x10"}, RefusedRate{"1e400"}));
+
+// A rate of zero or below would record every amount as nothing or as its opposite.
+INSTANTIATE_TEST_SUITE_P(NotGreaterThanZero, RefusedRateTest,
+                         ::testing::Values(RefusedRate{"0"}, RefusedRate{"0.00"}, RefusedRate{"-0"},
+                                           RefusedRate{"-3"}, RefusedRate{"-16.83"}));
+
+TEST(Conversion, AResultBeyondTheRangeOfADoubleIsRefused)
+{
+    QStringList rates = firstRunRates();
+    rates[1] = QStringLiteral("1e308");
+    EXPECT_EQ(currency::toDefault(1e10, 2, Franc, rates), std::nullopt);
+    EXPECT_EQ(currency::toDefault(1e10, 2, Euro, rates), std::nullopt);
+    // The same rate with a small amount is a real, if strange, rate.
+    EXPECT_NEAR(*currency::toDefault(100, 2, Franc, rates), 1e308, 1e293);
+
+    const double huge = std::numeric_limits<double>::max();
+    EXPECT_EQ(currency::toDefault(huge, Euro, Franc, rates), std::nullopt);
+    EXPECT_EQ(currency::toDefault(std::numeric_limits<double>::infinity(), Franc, Franc, rates),
+              std::nullopt);
+    EXPECT_EQ(currency::toDefault(std::numeric_limits<double>::quiet_NaN(), Euro, Euro, rates), std::nullopt);
+}
+
+TEST(Conversion, MissingRatesAndUnknownCurrenciesAreRefused)
+{
+    const QStringList tooShort = firstRunRates().mid(0, 3);
+    EXPECT_TRUE(currency::toDefault(1, 3, Franc, tooShort).has_value());
+    EXPECT_EQ(currency::toDefault(1, 4, Franc, tooShort), std::nullopt);
+    EXPECT_EQ(currency::toDefault(1, -1, Franc, firstRunRates()), std::nullopt);
+    EXPECT_EQ(currency::toDefault(1, 19, Franc, firstRunRates()), std::nullopt);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Counter-value, journal factor and the texts of amounts
+
+TEST(CounterValue, IsTheAmountInTheOtherOfFrancAndEuro)
+{
+    const double oneEuro = *currency::toDefault(6.55957, Franc, Euro, firstRunRates());
+    EXPECT_NEAR(currency::counterValue(oneEuro, Euro), 6.55957, 1e-12);
+    EXPECT_NEAR(currency::counterValue(6.55957, Franc), 1, 1e-12);
+    EXPECT_NEAR(currency::counterValue(100, Franc), 15.2449017237410, 1e-12);
+    EXPECT_EQ(currency::counterValue(0, Euro), 0);
+}
+
+TEST(CounterValue, IsShownWithSevenDigits)
+{
+    const double francs = *currency::toDefault(100, 2, Franc, firstRunRates());
+    EXPECT_EQ(formatAmount(currency::counterValue(francs, Franc), 7), QStringLiteral("2.57"));
+    const double euros = *currency::toDefault(1000000, Franc, Euro, firstRunRates());
+    EXPECT_EQ(formatAmount(currency::counterValue(euros, Euro), 7), QStringLiteral("1000000.00"));
+}
+
+TEST(JournalFactor, ConvertsIntoTheNewDefault)
+{
+    EXPECT_EQ(currency::journalFactor(Euro), 0.152449017237410);
+    EXPECT_EQ(currency::journalFactor(Franc), 6.55957);
+
+    const double euros = 100 * currency::journalFactor(Euro);
+    EXPECT_NEAR(euros, 15.2449017237, 1e-10);
+    EXPECT_EQ(formatAmount(euros), QStringLiteral("15.24"));
+    EXPECT_EQ(formatAmount(euros * currency::journalFactor(Franc)), QStringLiteral("100.00"));
+}
+
+struct AmountText
+{
+    double value;
+    int precision;
+    const char *expected;
+};
+
+void PrintTo(const AmountText &c, std::ostream *os)
+{
+    *os << c.value << " at precision " << c.precision;
+}
+
+class AmountTextTest : public ::testing::TestWithParam<AmountText>
+{
+};
+
+TEST_P(AmountTextTest, RoundsToItsPrecisionWithTwoDecimals)
+{
+    const AmountText &c = GetParam();
+    EXPECT_EQ(formatAmount(c.value, c.precision), QString::fromLatin1(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Uses, AmountTextTest,
+    ::testing::Values(AmountText{123456.78, 5, "1.2346E5"}, AmountText{1234.567, 7, "1234.57"},
+                      AmountText{1234.567, 15, "1234.57"}, AmountText{1234.567, 10, "1234.57"},
+                      // opening balances rewritten in euros after a change of default currency
+                      AmountText{12345.67 * 0.152449017237410, 5, "1882.10"},
+                      AmountText{1000000 * 0.152449017237410, 5, "1.5245E5"}, AmountText{-12, 15, "-12.00"}));
+
+TEST(AmountText, AScientificOpeningBalanceStillReadsBack)
+{
+    const QString text = formatAmount(1000000 * currency::journalFactor(Euro), 5);
+    const std::optional<double> value = parseNumber(text);
+    ASSERT_TRUE(value.has_value()) << text.toStdString();
+    EXPECT_EQ(*value, 152450);
+}
+
+} // namespace
+} // namespace talvane

@@ -1,0 +1,120 @@
+#include "session/AccountsSettings.h"
+
+#include "core/Numbers.h"
+#include "core/UserError.h"
+#include "store/IniFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace talvane {
+namespace {
+
+struct GeneralCase
+{
+    double value;
+    const char *text;
+};
+
+void PrintTo(const GeneralCase &testCase, std::ostream *os)
+{
+    *os << testCase.text;
+}
+
+class GeneralFormat : public ::testing::TestWithParam<GeneralCase>
+{
+};
+
+TEST_P(GeneralFormat, WritesFifteenSignificantDigitsWithoutTrailingZeros)
+{
+    const GeneralCase &c = GetParam();
+    const QString text = AccountsSettings::formatGeneral15(c.value);
+    EXPECT_EQ(text, QString::fromLatin1(c.text));
+    // The start-up reads it back as a number within the 15 digits kept.
+    const auto back = parseNumber(text);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_NEAR(*back, c.value, std::fabs(c.value) * 1e-14);
+}
+
+INSTANTIATE_TEST_SUITE_P(Balances, GeneralFormat,
+                         ::testing::Values(GeneralCase{0.0, "0"}, GeneralCase{1523.4, "1523.4"},
+                                           GeneralCase{-12.0, "-12"}, GeneralCase{1000000.0, "1000000"},
+                                           GeneralCase{0.1 + 0.2, "0.3"}, GeneralCase{1523.4 - 0.1, "1523.3"},
+                                           GeneralCase{2.0 / 3.0, "0.666666666666667"},
+                                           GeneralCase{-1882.0999999999, "-1882.0999999999"},
+                                           GeneralCase{152449.01723741, "152449.01723741"},
+                                           GeneralCase{123456789012345.0, "123456789012345"},
+                                           GeneralCase{1e15, "1E15"}, GeneralCase{-2.5e20, "-2.5E20"},
+                                           GeneralCase{0.00001, "0.00001"}, GeneralCase{1.5e-7, "1.5E-7"}));
+
+class AccountsSettingsTest : public ::testing::Test
+{
+protected:
+    QString path() const { return m_dir.path() + QStringLiteral("/Talvane.INI"); }
+    void write(const QByteArray &bytes) const
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray read() const
+    {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(AccountsSettingsTest, ReturnRestoresTheStoredNamesAndOpenings)
+{
+    write(
+        "[Comptes]\nNOM1=COURANT\nSOLDE1=1523.40\nNOM2=LIVRET\nNOM3=ERROR\nSOLDE3=7\nNOM5=TROP\nSOLDE5=5\n");
+    const AccountsForm form = AccountsSettings(path()).readBoxes();
+    EXPECT_EQ(form.name(1), QStringLiteral("COURANT"));
+    EXPECT_EQ(form.opening(1), QStringLiteral("1523.40"));
+    EXPECT_EQ(form.name(2), QStringLiteral("LIVRET"));
+    EXPECT_EQ(form.opening(2), QStringLiteral("ERROR")); // a name without its balance shows the marker
+    EXPECT_EQ(form.name(3), QString());                  // "ERROR" is no name: both boxes empty
+    EXPECT_EQ(form.opening(3), QString());
+    EXPECT_EQ(form.name(5), QStringLiteral("TROP"));
+}
+
+TEST_F(AccountsSettingsTest, StoreReplacesTheThreeSectionsAndKeepsTheOthers)
+{
+    write("[Depenses]\n1=Loyer\n[Comptes]\nNOM1=VIEUX\nSOLDE1=1\nNOM4=OUBLIE\n[Soldes]\nCptReel9=5\n"
+          "[DeviseDefaut]\nDevise=0\n");
+    AccountBook::SlotArray table{};
+    table[0] = {QStringLiteral("COURANT"), QStringLiteral("100"), {90.5, 100}};
+    table[1] = {QStringLiteral("LIVRET"), QStringLiteral("1e3"), {-0.25, 0}};
+    AccountsSettings(path()).store(table, 18, QStringLiteral("id:42"));
+
+    const IniFile ini(path());
+    EXPECT_EQ(ini.readString(QStringLiteral("Depenses"), QStringLiteral("1")), QStringLiteral("Loyer"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Comptes"), QStringLiteral("NOM1")), QStringLiteral("COURANT"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Comptes"), QStringLiteral("SOLDE2")), QStringLiteral("1e3"));
+    EXPECT_FALSE(ini.hasKey(QStringLiteral("Comptes"), QStringLiteral("NOM4")));
+    EXPECT_FALSE(ini.hasKey(QStringLiteral("Comptes"), QStringLiteral("NOM3")));
+    EXPECT_FALSE(ini.hasKey(QStringLiteral("Soldes"), QStringLiteral("CptReel9")));
+    EXPECT_EQ(ini.readString(QStringLiteral("Soldes"), QStringLiteral("CptReel1")), QStringLiteral("90.5"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Soldes"), QStringLiteral("CptBank2")), QStringLiteral("0"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Soldes"), QStringLiteral("CptReel2")), QStringLiteral("-0.25"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Soldes"), QStringLiteral("Journal")), QStringLiteral("id:42"));
+    EXPECT_EQ(ini.readInteger(QStringLiteral("DeviseDefaut"), QStringLiteral("Devise"), -1), 18);
+}
+
+TEST_F(AccountsSettingsTest, ANameThatCannotBeWrittenLeavesTheFileUnchanged)
+{
+    const QByteArray before = "[Comptes]\nNOM1=A\nSOLDE1=1\n";
+    write(before);
+    AccountBook::SlotArray table{};
+    table[0] = {QStringLiteral("A"), QStringLiteral("1"), {}};
+    table[1] = {QStringLiteral("ŒUVRE€ЖЖ"), QStringLiteral("1"), {}}; // Ж has no cp1252 form
+    EXPECT_THROW(AccountsSettings(path()).store(table, 0, QString()), UserError);
+    EXPECT_EQ(read(), before);
+}
+
+} // namespace
+} // namespace talvane

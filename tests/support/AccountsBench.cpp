@@ -1,0 +1,111 @@
+#include "support/AccountsBench.h"
+
+#include "core/Numbers.h"
+#include "session/BalanceRecompute.h"
+#include "store/IniFile.h"
+#include "store/JournalTable.h"
+
+#include <QFile>
+
+namespace talvane {
+
+QString AccountsBench::iniPath() const
+{
+    return journal.directory() + QStringLiteral("/Talvane.INI");
+}
+
+void AccountsBench::declare(const std::vector<Account> &list, int currency, std::optional<BalancePair> stale)
+{
+    QByteArray content = "[Comptes]\r\n";
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        content += "NOM" + QByteArray::number(qulonglong(i + 1)) + "=" + list[i].name.toLatin1() + "\r\n";
+        content +=
+            "SOLDE" + QByteArray::number(qulonglong(i + 1)) + "=" + list[i].opening.toLatin1() + "\r\n";
+    }
+    content += "[DeviseDefaut]\r\nDevise=" + QByteArray::number(currency) + "\r\n";
+    writeIni(content);
+
+    JournalTable table(journal.directory());
+    table.open();
+    AccountBook::SlotArray slotTable{};
+    form = AccountsForm{};
+    previous = PreviousNames{};
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        AccountBook::Slot &slot = slotTable[i];
+        slot.name = list[i].name;
+        slot.openingText = list[i].opening;
+        slot.balances =
+            stale ? *stale
+                  : balances::calculSoldes(table, slot.name, parseNumber(slot.openingText).value_or(0));
+        form.names[i] = list[i].name;
+        form.openings[i] = list[i].opening;
+        previous[i] = list[i].name;
+    }
+    form.euro = currency == AccountBook::Euro;
+    accounts.setSlots(slotTable);
+    accounts.setCurrency(currency);
+}
+
+void AccountsBench::declareNumbered(int count)
+{
+    std::vector<Account> list;
+    for (int k = 1; k <= count; ++k)
+        list.push_back({QStringLiteral("C%1").arg(k), QString::number(10 * k)});
+    declare(list);
+}
+
+void AccountsBench::addDebit(const QString &account, double amount)
+{
+    journal.add(JournalFixture::debit(account, QDate(1999, 3, 1), amount));
+    followJournal(account);
+}
+
+void AccountsBench::addCredit(const QString &account, double amount, bool cleared)
+{
+    Operation row = JournalFixture::credit(account, QDate(1999, 3, 2), amount);
+    journal.add(cleared ? JournalFixture::cleared(row) : row);
+    followJournal(account);
+}
+
+void AccountsBench::followJournal(const QString &account)
+{
+    const int slot = accounts.slotOf(account);
+    if (slot == 0)
+        return;
+    JournalTable table(journal.directory());
+    table.open();
+    accounts.setBalances(slot, balances::calculSoldes(table, account, accounts.openingBalance(account)));
+}
+
+int AccountsBench::rowsOf(const QString &account) const
+{
+    int count = 0;
+    for (const Operation &row : journal.rows())
+        count += row.account == account ? 1 : 0;
+    return count;
+}
+
+QString AccountsBench::ini(const QString &section, const QString &key) const
+{
+    return IniFile(iniPath()).readString(section, key);
+}
+
+QByteArray AccountsBench::iniBytes() const
+{
+    QFile file(iniPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void AccountsBench::writeIni(const QByteArray &bytes) const
+{
+    QFile file(iniPath());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+}
+
+bool AccountsBench::makeIniReadOnly() const
+{
+    return QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::ReadUser);
+}
+
+} // namespace talvane

@@ -1,0 +1,373 @@
+#include "ui/environment/TCreCompte.h"
+
+#include "core/Currency.h"
+#include "core/ShellTexts.h"
+#include "session/AccountsValidation.h"
+#include "support/AccountsBench.h"
+#include "support/RecordingHelp.h"
+#include "ui/widgets/HintLine.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace talvane {
+namespace {
+
+using Kind = RecordingPrompts::Kind;
+
+class TCreCompteTest : public ::testing::Test
+{
+protected:
+    // The screen is built once the accounts are declared, as the program builds it after the start-up.
+    TCreCompte &screen()
+    {
+        if (!m_screen) {
+            m_screen = std::make_unique<TCreCompte>(bench.accounts, bench.iniPath(), bench.directory(),
+                                                    bench.prompts, help);
+        }
+        return *m_screen;
+    }
+
+    // Shown and activated as the environment menu opens it.
+    void open()
+    {
+        screen().show();
+        screen().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen()));
+    }
+
+    template <typename T> T *find(const QString &name)
+    {
+        auto *result = screen().findChild<T *>(name);
+        if (!result)
+            ADD_FAILURE() << "no control " << name.toStdString();
+        return result;
+    }
+    QLineEdit *nameBox(int slot) { return find<QLineEdit>(QStringLiteral("Saisie_Nom%1").arg(slot)); }
+    QLineEdit *openingBox(int slot) { return find<QLineEdit>(QStringLiteral("Saisie_Solde%1").arg(slot)); }
+    QRadioButton *franc() { return find<QRadioButton>(QStringLiteral("RadioFranc")); }
+    QRadioButton *euro() { return find<QRadioButton>(QStringLiteral("RadioEuro")); }
+    void click(const char *button)
+    {
+        QTest::mouseClick(find<QPushButton>(QString::fromLatin1(button)), Qt::LeftButton);
+    }
+    // Clicks on the choice's caption, as a user does: the rest of the row is not part of the button.
+    void chooseEuro() { QTest::mouseClick(euro(), Qt::LeftButton, {}, QPoint(8, euro()->height() / 2)); }
+    void retype(QLineEdit *box, const QString &text)
+    {
+        box->setFocus(Qt::MouseFocusReason);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    }
+    QStringList messages() const
+    {
+        QStringList result;
+        for (const RecordingPrompts::Prompt &prompt : bench.prompts.prompts()) {
+            if (prompt.kind != Kind::Confirm && prompt.kind != Kind::Warning)
+                result << prompt.text;
+        }
+        return result;
+    }
+
+    AccountsBench bench;
+    RecordingHelp help;
+
+private:
+    std::unique_ptr<TCreCompte> m_screen;
+};
+
+TEST_F(TCreCompteTest, ShowsEveryControlOfTheScreen)
+{
+    EXPECT_EQ(screen().windowTitle(), QStringLiteral("Création de vos comptes"));
+
+    auto *group = find<QGroupBox>(QStringLiteral("GroupBox1"));
+    auto *memo = find<QPlainTextEdit>(QStringLiteral("Memo1"));
+    ASSERT_TRUE(group && memo);
+    EXPECT_FALSE(group->isEnabled());
+    EXPECT_TRUE(group->isAncestorOf(memo));
+    EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_EQ(
+        memo->toPlainText().split(u'\n'),
+        QStringList({QStringLiteral("Il vous est possible de créer jusqu'à 10 comptes."),
+                     QStringLiteral("Pour cela, il vous suffit de renseigner, pour chacun d'entre eux , "
+                                    "leur nom "),
+                     QStringLiteral("ainsi que le solde initial puis de cliquer sur la touche "
+                                    "\"Validation\".")}));
+
+    for (int head : {1, 8})
+        EXPECT_EQ(find<QLabel>(QStringLiteral("Label%1").arg(head))->text(), QStringLiteral("Nom du compte"));
+    for (int head : {2, 9})
+        EXPECT_EQ(find<QLabel>(QStringLiteral("Label%1").arg(head))->text(), QStringLiteral("Solde initial"));
+    for (int slot = 1; slot <= 10; ++slot) {
+        const int number = slot <= 5 ? slot + 2 : slot + 4; // Label3..Label7, Label10..Label14
+        auto *label = find<QLabel>(QStringLiteral("Label%1").arg(number));
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), QStringLiteral("Compte %1").arg(slot));
+        EXPECT_EQ(label->buddy(), nameBox(slot));
+        EXPECT_FALSE(openingBox(slot)->accessibleName().isEmpty());
+    }
+
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("BtValide"))->text(), QStringLiteral("Validation"));
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("BtAnnule"))->text(), QStringLiteral("Retour"));
+    auto *devise = find<QGroupBox>(QStringLiteral("GroupDevise"));
+    ASSERT_TRUE(devise);
+    EXPECT_EQ(devise->title(), QStringLiteral(" Devise par défaut "));
+    EXPECT_EQ(franc()->text(), QStringLiteral("Franc Français"));
+    EXPECT_EQ(euro()->text(), QStringLiteral("Euro"));
+    EXPECT_TRUE(devise->isAncestorOf(franc()) && devise->isAncestorOf(euro()));
+    EXPECT_EQ(find<QStatusBar>(QStringLiteral("StatusBar"))->currentMessage(), shell::titleLine());
+}
+
+TEST_F(TCreCompteTest, ButtonsShowTheirHintsInTheStatusLine)
+{
+    open();
+    for (const auto &[name, hint] :
+         {std::pair{"BtValide", "Ajout ou Suppression de compte, Recalcul des Soldes..."},
+          std::pair{"BtAnnule", "Retour au Menu Environnement"}}) {
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QApplication::sendEvent(find<QPushButton>(QString::fromLatin1(name)), &enter);
+        EXPECT_EQ(screen().hintLine().text(), QString::fromUtf8(hint));
+    }
+}
+
+TEST_F(TCreCompteTest, F1OpensTheAccountsHelpTopic)
+{
+    open();
+    QTest::keyClick(&screen(), Qt::Key_F1);
+    EXPECT_EQ(help.topics(), QList<int>{TCreCompte::HelpTopic});
+    EXPECT_EQ(TCreCompte::HelpTopic, 8);
+}
+
+TEST_F(TCreCompteTest, ShowsTheAccountsAndCurrencyTheStartUpLoaded)
+{
+    bench.declare({{QStringLiteral("COURANT"), QStringLiteral("1523.40")},
+                   {QStringLiteral("LIVRET"), QStringLiteral("0")}},
+                  AccountBook::Euro);
+    EXPECT_EQ(nameBox(1)->text(), QStringLiteral("COURANT"));
+    EXPECT_EQ(openingBox(1)->text(), QStringLiteral("1523.40"));
+    EXPECT_EQ(nameBox(2)->text(), QStringLiteral("LIVRET"));
+    EXPECT_EQ(nameBox(3)->text(), QString());
+    EXPECT_TRUE(euro()->isChecked());
+
+    // Loaded again after a later start-up.
+    bench.accounts.setName(3, QStringLiteral("TITRES"));
+    bench.accounts.setCurrency(AccountBook::Franc);
+    screen().loadFromAccounts();
+    EXPECT_EQ(nameBox(3)->text(), QStringLiteral("TITRES"));
+    EXPECT_TRUE(franc()->isChecked());
+}
+
+TEST_F(TCreCompteTest, TypingIsUpperCaseAndStopsAtTenCharacters)
+{
+    open();
+    retype(nameBox(1), QStringLiteral("compte courant"));
+    retype(openingBox(1), QStringLiteral("1e3456789012"));
+    EXPECT_EQ(nameBox(1)->text(), QStringLiteral("COMPTE COU"));
+    EXPECT_EQ(openingBox(1)->text(), QStringLiteral("1E34567890"));
+}
+
+TEST_F(TCreCompteTest, ActivationOpensTheJournalAndTakesTheAccountNames)
+{
+    bench.declareNumbered(2);
+    EXPECT_FALSE(screen().isJournalOpen());
+    open();
+    EXPECT_TRUE(screen().windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(screen().isJournalOpen());
+    EXPECT_EQ(screen().previousNames()[0], QStringLiteral("C1"));
+    EXPECT_EQ(screen().previousNames()[1], QStringLiteral("C2"));
+    EXPECT_EQ(screen().previousNames()[2], QString());
+}
+
+TEST_F(TCreCompteTest, EnteringTheCurrencyChoiceWarnsOncePerEntry)
+{
+    open();
+    nameBox(1)->setFocus(Qt::TabFocusReason);
+    euro()->setFocus(Qt::MouseFocusReason);
+    franc()->setFocus(Qt::TabFocusReason); // moving inside the group is no new entry
+    ASSERT_EQ(bench.prompts.prompts().size(), 1);
+    EXPECT_EQ(bench.prompts.last(),
+              (RecordingPrompts::Prompt{
+                  Kind::Warning, QStringLiteral("Avertissement"),
+                  QStringLiteral("Attention !\n"
+                                 "Tout changement de devise entraînera un recalcul de toutes\n"
+                                 "les opérations saisies. Cela peut prendre un certain temps.\n"
+                                 "Par précaution, sauvegardez avant de réaliser cette "
+                                 "opération.")}));
+
+    find<QPushButton>(QStringLiteral("BtAnnule"))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(find<QPushButton>(QStringLiteral("BtAnnule")), Qt::Key_Tab);
+    EXPECT_TRUE(franc()->hasFocus());
+    EXPECT_EQ(bench.prompts.prompts().size(), 2);
+}
+
+TEST_F(TCreCompteTest, ValidationStoresTheAccountsAndClosesTheScreen)
+{
+    bench.declareNumbered(2);
+    bench.addDebit(QStringLiteral("C2"), 5);
+    open();
+    retype(nameBox(3), QStringLiteral("nouveau"));
+    retype(openingBox(3), QStringLiteral("25.5"));
+
+    click("BtValide");
+
+    EXPECT_TRUE(bench.prompts.isEmpty());
+    EXPECT_FALSE(screen().isVisible());
+    EXPECT_FALSE(screen().isJournalOpen());
+    EXPECT_EQ(bench.accounts.accountList()->stringList(),
+              QStringList({QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("NOUVEAU")}));
+    EXPECT_EQ(bench.accounts.balances(2), (BalancePair{15, 20}));
+    EXPECT_EQ(bench.ini(QStringLiteral("Comptes"), QStringLiteral("NOM3")), QStringLiteral("NOUVEAU"));
+    EXPECT_EQ(bench.ini(QStringLiteral("Comptes"), QStringLiteral("SOLDE3")), QStringLiteral("25.5"));
+}
+
+TEST_F(TCreCompteTest, RemovalConfirmedShowsTheShiftedAccounts)
+{
+    bench.declareNumbered(3);
+    bench.addDebit(QStringLiteral("C2"), 5);
+    open();
+    retype(nameBox(2), QString());
+    bench.prompts.answerNext(true);
+
+    click("BtValide");
+
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral("Toutes les opérations de ce compte ont été supprimées !")});
+    EXPECT_FALSE(screen().isVisible());
+    EXPECT_EQ(nameBox(2)->text(), QStringLiteral("C3"));
+    EXPECT_EQ(openingBox(2)->text(), QStringLiteral("30"));
+    EXPECT_EQ(nameBox(3)->text(), QString());
+    EXPECT_EQ(bench.rowsOf(QStringLiteral("C2")), 0);
+}
+
+TEST_F(TCreCompteTest, AFailedCheckKeepsTheScreenOpenWithTheBoxesAsTyped)
+{
+    bench.declareNumbered(1);
+    const QByteArray before = bench.iniBytes();
+    open();
+    retype(nameBox(3), QStringLiteral("TROU"));
+    retype(openingBox(3), QStringLiteral("1"));
+
+    click("BtValide");
+
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral("Vous ne devez pas laisser de compte vide devant un compte !")});
+    EXPECT_TRUE(screen().isVisible());
+    EXPECT_EQ(nameBox(3)->text(), QStringLiteral("TROU"));
+    EXPECT_EQ(bench.iniBytes(), before);
+}
+
+TEST_F(TCreCompteTest, CancelOnTheCurrencyQuestionRestoresTheFranc)
+{
+    bench.declareNumbered(1);
+    bench.addDebit(QStringLiteral("C1"), 5);
+    open();
+    chooseEuro();
+    ASSERT_TRUE(euro()->isChecked());
+
+    click("BtValide");
+
+    EXPECT_TRUE(franc()->isChecked());
+    EXPECT_EQ(screen().focusWidget(), nameBox(1));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Pas de changement de la devise par défaut !")});
+    EXPECT_EQ(*bench.journal.rows().front().debit, 5.0);
+    EXPECT_FALSE(screen().isVisible()); // the accounts were validated all the same
+    EXPECT_EQ(bench.ini(QStringLiteral("DeviseDefaut"), QStringLiteral("Devise")), QStringLiteral("0"));
+}
+
+TEST_F(TCreCompteTest, CurrencyChangeShowsConvertedOpeningsWhole)
+{
+    bench.declare({{QStringLiteral("A"), QStringLiteral("1000000000")}});
+    bench.addDebit(QStringLiteral("A"), 100);
+    open();
+    chooseEuro();
+    bench.prompts.answerNext(true);
+
+    click("BtValide"); // through the real progress window
+
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Changement de devise effectué !")});
+    EXPECT_EQ(openingBox(1)->text(), QStringLiteral("152449017.24")); // longer than the typing limit
+    EXPECT_DOUBLE_EQ(*bench.journal.rows().front().debit, 100 * currency::InverseTauxEuro);
+    EXPECT_EQ(bench.accounts.currency(), AccountBook::Euro);
+    EXPECT_EQ(bench.ini(QStringLiteral("Comptes"), QStringLiteral("SOLDE1")), QStringLiteral("152449017.24"));
+    EXPECT_EQ(bench.ini(QStringLiteral("DeviseDefaut"), QStringLiteral("Devise")), QStringLiteral("18"));
+    EXPECT_FALSE(screen().isVisible());
+}
+
+TEST_F(TCreCompteTest, ASettingsFileThatCannotBeWrittenKeepsTheScreenOpen)
+{
+    bench.declareNumbered(1);
+    const QByteArray before = bench.iniBytes();
+    ASSERT_TRUE(bench.makeIniReadOnly());
+    open();
+    retype(nameBox(2), QStringLiteral("B"));
+    retype(openingBox(2), QStringLiteral("2"));
+
+    click("BtValide");
+
+    ASSERT_FALSE(bench.prompts.isEmpty());
+    EXPECT_EQ(bench.prompts.last().kind, Kind::Error);
+    EXPECT_TRUE(bench.prompts.last().text.contains(QStringLiteral("Talvane.INI")));
+    EXPECT_TRUE(screen().isVisible());
+    EXPECT_EQ(nameBox(2)->text(), QStringLiteral("B"));
+    EXPECT_EQ(bench.iniBytes(), before);
+    EXPECT_EQ(bench.accounts.names(), QStringList{QStringLiteral("C1")});
+}
+
+TEST_F(TCreCompteTest, ReturnRestoresTheStoredAccountsAndCurrency)
+{
+    bench.declareNumbered(2);
+    open();
+    retype(nameBox(1), QStringLiteral("AUTRE"));
+    retype(openingBox(2), QStringLiteral("999"));
+    retype(nameBox(3), QStringLiteral("NOUVEAU"));
+    chooseEuro();
+
+    click("BtAnnule");
+
+    EXPECT_EQ(nameBox(1)->text(), QStringLiteral("C1"));
+    EXPECT_EQ(openingBox(2)->text(), QStringLiteral("20"));
+    EXPECT_EQ(nameBox(3)->text(), QString());
+    EXPECT_TRUE(franc()->isChecked());
+    EXPECT_EQ(screen().focusWidget(), nameBox(1));
+    EXPECT_FALSE(screen().isVisible());
+    EXPECT_FALSE(screen().isJournalOpen());
+    EXPECT_EQ(messages(), QStringList());
+}
+
+TEST_F(TCreCompteTest, EachShowingComparesAgainstTheNamesOfThatShowing)
+{
+    bench.declareNumbered(2);
+    open();
+    retype(nameBox(3), QStringLiteral("C3"));
+    retype(openingBox(3), QStringLiteral("30"));
+    click("BtValide");
+    ASSERT_FALSE(screen().isVisible());
+    // Back in the environment menu, then in the accounts screen again.
+    QWidget menu;
+    menu.show();
+    menu.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+
+    open();
+    EXPECT_EQ(screen().previousNames()[2], QStringLiteral("C3"));
+    retype(nameBox(3), QString());
+    retype(openingBox(3), QString());
+    click("BtValide"); // Cancel on the question
+    ASSERT_FALSE(bench.prompts.isEmpty());
+    EXPECT_EQ(bench.prompts.last().text, AccountsValidation::lossQuestion(3));
+    EXPECT_TRUE(screen().isVisible());
+}
+
+} // namespace
+} // namespace talvane

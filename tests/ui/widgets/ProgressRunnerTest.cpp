@@ -1,0 +1,145 @@
+#include "ui/widgets/ProgressRunner.h"
+
+#include "core/UserError.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace talvane;
+
+namespace {
+
+const QString Label = QStringLiteral("Changement de la devise par défaut en cours...");
+
+QProgressDialog *dialogOf(const QWidget &parent)
+{
+    return parent.findChild<QProgressDialog *>();
+}
+
+bool busyCursorShown()
+{
+    const QCursor *cursor = QApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::WaitCursor;
+}
+
+// How the user stops the work: the cancel button, the close box, or Escape.
+class ProgressCancelTest : public ::testing::TestWithParam<std::string>
+{
+protected:
+    void stop(QProgressDialog *dialog) const
+    {
+        if (GetParam() == "button")
+            dialog->findChild<QPushButton *>()->click();
+        else if (GetParam() == "close")
+            dialog->close();
+        else
+            QTest::keyClick(dialog, Qt::Key_Escape);
+    }
+};
+
+TEST_P(ProgressCancelTest, StopsTheWorkAtItsNextProgressCall)
+{
+    QWidget parent;
+    parent.show();
+    int calls = 0;
+    int callsAfterStop = -1; // progress calls that answered "go on" after the stop was sent
+    const bool result = runWithProgress(&parent, Label, [&](const ProgressFunction &progress) {
+        for (calls = 0; calls < 1000; ++calls) {
+            if (calls == 3) {
+                QProgressDialog *dialog = dialogOf(parent);
+                if (!dialog)
+                    return true;
+                // Stopped from the event loop: only a window that processes events between the chunks
+                // hears the user.
+                QTimer::singleShot(0, dialog, [this, dialog] { stop(dialog); });
+                callsAfterStop = 0;
+            }
+            if (!progress(calls * 10, 10000))
+                return false;
+            if (callsAfterStop >= 0)
+                ++callsAfterStop;
+        }
+        return true;
+    });
+    EXPECT_FALSE(result);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(callsAfterStop, 0) << "the first progress call after the stop must answer it";
+    EXPECT_EQ(dialogOf(parent), nullptr) << "the window goes with the work";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ProgressCancelTest, ::testing::Values("button", "close", "escape"),
+                         [](const auto &test) { return test.param; });
+
+TEST(ProgressRunnerTest, ShowsAModalFrenchWindowWithTheBusyCursorWhileTheWorkRuns)
+{
+    QWidget parent;
+    parent.show();
+    bool looked = false;
+    const bool result = runWithProgress(&parent, Label, [&](const ProgressFunction &progress) {
+        EXPECT_TRUE(progress(0, 40000));
+        EXPECT_TRUE(progress(20000, 40000));
+        QProgressDialog *dialog = dialogOf(parent);
+        if (!dialog)
+            return false;
+        looked = true;
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(dialog->isModal());
+        EXPECT_EQ(dialog->labelText(), Label);
+        const QPushButton *cancel = dialog->findChild<QPushButton *>();
+        EXPECT_TRUE(cancel && cancel->text() == QStringLiteral("Annuler"));
+        EXPECT_EQ(dialog->maximum(), 40000);
+        EXPECT_EQ(dialog->value(), 20000);
+        EXPECT_TRUE(busyCursorShown());
+        EXPECT_TRUE(progress(40000, 40000));
+        return true;
+    });
+    EXPECT_TRUE(looked);
+    EXPECT_TRUE(result);
+    EXPECT_EQ(dialogOf(parent), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(ProgressRunnerTest, WorkThatEndsOnItsOwnGivesItsAnswer)
+{
+    QWidget parent;
+    EXPECT_FALSE(runWithProgress(&parent, Label, [](const ProgressFunction &) { return false; }));
+    EXPECT_TRUE(runWithProgress(&parent, Label, [](const ProgressFunction &progress) {
+        return progress(0, 0) && progress(0, 0);
+    })) << "an empty piece of work is not a cancel";
+}
+
+TEST(ProgressRunnerTest, TotalsBeyondTheBarsRangeStillMoveIt)
+{
+    QWidget parent;
+    const qint64 huge = qint64(1) << 40;
+    runWithProgress(&parent, Label, [&](const ProgressFunction &progress) {
+        progress(huge / 2, huge);
+        const QProgressDialog *dialog = dialogOf(parent);
+        EXPECT_TRUE(dialog && dialog->value() * 2 == dialog->maximum() && dialog->maximum() > 0);
+        return true;
+    });
+}
+
+TEST(ProgressRunnerTest, FailureOfTheWorkReachesTheCallerWithTheWindowGone)
+{
+    QWidget parent;
+    parent.show();
+    EXPECT_THROW(runWithProgress(&parent, Label,
+                                 [](const ProgressFunction &progress) -> bool {
+                                     progress(1, 2);
+                                     throw UserError(QStringLiteral("Le journal est verrouillé."));
+                                 }),
+                 UserError);
+    EXPECT_EQ(dialogOf(parent), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
