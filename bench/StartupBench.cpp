@@ -71,8 +71,7 @@ void writeSettings(const QString &directory, bool storedBalances)
         }
     }
     if (storedBalances)
-        ini.writeString(QStringLiteral("Soldes"), QString::fromLatin1(settings::ChangeMarkerKey),
-                        table.changeMarker());
+        ini.writeString(QStringLiteral("Soldes"), QString::fromLatin1("Journal"), table.changeMarker());
     ini.save();
 }
 

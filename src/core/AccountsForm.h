@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Book.h"
+
 #include <QString>
 #include <array>
 
@@ -9,8 +11,7 @@ namespace talvane {
 // slots and the default-currency choice. Slots are numbered 1 to 10.
 struct AccountsForm
 {
-    static constexpr int SlotCount = 10;
-    using Texts = std::array<QString, SlotCount>;
+    using Texts = std::array<QString, book::AccountSlots>;
 
     Texts names;       // Saisie_Nom1..Saisie_Nom10
     Texts openings;    // Saisie_Solde1..Saisie_Solde10

@@ -11,8 +11,8 @@ namespace {
 // The products are worked out in extended precision and only the result is brought back to a double,
 // so that a chain of three factors rounds once.
 using Extended = long double;
-constexpr Extended TauxEuroExtended = 6.55957L;
-constexpr Extended InverseTauxEuroExtended = 0.152449017237410L;
+constexpr Extended TauxEuroExtended = TauxEuroExact;
+constexpr Extended InverseTauxEuroExtended = InverseTauxEuroExact;
 
 // The rate of a quantity of 100 or 10000 units is brought to one unit by a multiplication.
 Extended quantityFactor(int quantity)
@@ -67,6 +67,19 @@ const std::array<Info, Count> &table()
         {18, "EURO", "EURO", 1, "EUROPE", "6.55957"},
     }};
     return currencies;
+}
+
+QStringList firstRunRates()
+{
+    QStringList rates;
+    for (int id = 1; id <= ForeignCount; ++id)
+        rates << QString::fromLatin1(table()[std::size_t(id)].firstRunRate);
+    return rates;
+}
+
+QString euroRateText()
+{
+    return QString::fromLatin1(table()[std::size_t(Euro)].firstRunRate);
 }
 
 QString word(int defaultCurrency)

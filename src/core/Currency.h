@@ -11,9 +11,12 @@ inline constexpr int Franc = 0;
 inline constexpr int Euro = 18;
 inline constexpr int ForeignCount = 17; // ids 1 to 17, the rate boxes AUD to USD
 inline constexpr int Count = 19;
-inline constexpr double TauxEuro = 6.55957;
-// Francs become euros by this multiplication, never by a division at run time.
-inline constexpr double InverseTauxEuro = 0.152449017237410;
+// The francs of one euro, fixed by law, and its inverse: francs become euros by a multiplication, never by a
+// division at run time. Conversions work them out in extended precision and round the result once.
+inline constexpr long double TauxEuroExact = 6.55957L;
+inline constexpr long double InverseTauxEuroExact = 0.152449017237410L;
+inline constexpr double TauxEuro = double(TauxEuroExact);
+inline constexpr double InverseTauxEuro = double(InverseTauxEuroExact);
 
 struct Info
 {
@@ -27,6 +30,11 @@ struct Info
 
 // The 19 currencies in id order.
 const std::array<Info, Count> &table();
+
+// The seventeen rates of a new book, AUD to USD, from the table.
+QStringList firstRunRates();
+// The euro's rate as the rate screen shows it beside the seventeen others ("6.55957"); never stored.
+QString euroRateText();
 
 // "FRANC" or "EURO".
 QString word(int defaultCurrency);

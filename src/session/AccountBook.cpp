@@ -1,5 +1,6 @@
 #include "session/AccountBook.h"
 
+#include "core/Currency.h"
 #include "core/Numbers.h"
 #include "core/UserError.h"
 
@@ -13,7 +14,7 @@ AccountBook::AccountBook(QObject *parent) : QObject(parent)
 
 const AccountBook::Slot &AccountBook::slot(int n) const
 {
-    if (n < 1 || n > SlotCount)
+    if (n < 1 || n > book::AccountSlots)
         throw std::out_of_range("account slot out of range");
     return m_slots[static_cast<std::size_t>(n - 1)];
 }
@@ -47,7 +48,7 @@ void AccountBook::setSlots(const SlotArray &table)
 {
     m_slots = table;
     refreshAccountList();
-    for (int n = 1; n <= SlotCount; ++n)
+    for (int n = 1; n <= book::AccountSlots; ++n)
         emit balancesChanged(n);
 }
 
@@ -67,12 +68,12 @@ void AccountBook::setCurrency(int code)
 
 int AccountBook::normalisedCurrency(int code)
 {
-    return code == Euro ? Euro : Franc;
+    return code == currency::Euro ? currency::Euro : currency::Franc;
 }
 
 int AccountBook::slotOf(const QString &name) const
 {
-    for (int n = 1; n <= SlotCount; ++n) {
+    for (int n = 1; n <= book::AccountSlots; ++n) {
         if (!m_slots[static_cast<std::size_t>(n - 1)].name.isEmpty() &&
             m_slots[static_cast<std::size_t>(n - 1)].name == name)
             return n;
@@ -92,7 +93,7 @@ QStringList AccountBook::names() const
 
 int AccountBook::firstSlotInDebit() const
 {
-    for (int n = 1; n <= SlotCount; ++n) {
+    for (int n = 1; n <= book::AccountSlots; ++n) {
         const Slot &s = m_slots[static_cast<std::size_t>(n - 1)];
         if (!s.name.isEmpty() && s.balances.real < 0.0)
             return n;

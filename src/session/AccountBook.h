@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/Balances.h"
+#include "core/Book.h"
+#include "core/Currency.h"
 
 #include <QObject>
 #include <QString>
@@ -18,10 +20,6 @@ class AccountBook : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int SlotCount = 10;
-    static constexpr int Franc = 0;
-    static constexpr int Euro = 18;
-
     struct Slot
     {
         QString name;        // empty for a free slot
@@ -29,7 +27,7 @@ public:
         BalancePair balances;
         bool operator==(const Slot &) const = default;
     };
-    using SlotArray = std::array<Slot, SlotCount>;
+    using SlotArray = std::array<Slot, book::AccountSlots>;
 
     explicit AccountBook(QObject *parent = nullptr);
 
@@ -78,7 +76,7 @@ private:
     void refreshAccountList();
 
     SlotArray m_slots;
-    int m_currency = Franc;
+    int m_currency = currency::Franc;
     QStringListModel m_accountList;
 };
 

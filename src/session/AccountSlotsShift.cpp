@@ -1,10 +1,12 @@
 #include "session/AccountSlotsShift.h"
 
+#include "core/Book.h"
+
 namespace talvane {
 
 namespace {
 
-constexpr int Slots = AccountsForm::SlotCount;
+constexpr int Slots = book::AccountSlots;
 
 std::size_t at(int slot)
 {

@@ -1,5 +1,6 @@
 #include "session/AccountsValidation.h"
 
+#include "core/Currency.h"
 #include "core/Numbers.h"
 #include "core/ShellTexts.h"
 #include "session/AccountBook.h"
@@ -18,7 +19,7 @@ namespace talvane {
 
 namespace {
 
-constexpr int Slots = AccountsForm::SlotCount;
+constexpr int Slots = book::AccountSlots;
 
 // "premier" ... "dixième", as the per-slot messages name the accounts.
 QString slotWord(int slot)
@@ -72,6 +73,24 @@ QString AccountsValidation::balanceMessage(int slot)
     return QStringLiteral("Erreur de saisie du %1 solde").arg(slotWord(slot));
 }
 
+QString AccountsValidation::conversionErrorMessage(const QList<int> &unconverted, int newCurrency)
+{
+    const QString title = QStringLiteral("Erreur de conversion de soldes");
+    if (unconverted.isEmpty())
+        return title;
+    if (unconverted.size() == 1)
+        return QStringLiteral(
+                   "%1 : le %2 solde n'est pas un nombre et n'a pas été converti. Saisissez-le en %3.")
+            .arg(title, slotWord(unconverted.first()), currency::word(newCurrency));
+    QStringList words;
+    for (int slot : unconverted)
+        words << slotWord(slot);
+    return QStringLiteral(
+               "%1 : les soldes %2 ne sont pas des nombres et n'ont pas été convertis. Saisissez-les "
+               "en %3.")
+        .arg(title, words.join(QStringLiteral(", ")), currency::word(newCurrency));
+}
+
 QString AccountsValidation::lossQuestion(int slot)
 {
     return QStringLiteral("Vous allez perdre les anciennes données du %1 compte.\nEtes-vous d'accord ?")
@@ -108,11 +127,12 @@ bool AccountsValidation::isUsable(const QString &name) const
 void AccountsValidation::changeCurrency()
 {
     const int stored = m_accounts.currency();
-    const int chosen = m_form.euro ? AccountBook::Euro : AccountBook::Franc;
+    const int chosen = m_form.euro ? currency::Euro : currency::Franc;
     if (stored == chosen)
         return;
 
     CurrencyConversion::Outcome outcome = CurrencyConversion::Outcome::Cancelled;
+    CurrencyConversion conversion(m_journal, m_accounts, m_settingsPath);
     if (m_prompts.confirm(QString::fromUtf8(CurrencyCaption),
                           QStringLiteral("Vous allez changer la devise par défaut.\nEtes-vous d'accord ?"))) {
         struct Redraw
@@ -120,11 +140,10 @@ void AccountsValidation::changeCurrency()
             AccountsValidation &validation;
             ~Redraw() { validation.formChanged(); }
         } redraw{*this};
-        outcome = CurrencyConversion(m_journal, m_accounts, m_settingsPath)
-                      .convert(chosen, m_form.openings, m_hooks.runner);
+        outcome = conversion.convert(chosen, m_form.openings, m_hooks.runner);
     }
     if (outcome == CurrencyConversion::Outcome::Cancelled) {
-        m_form.euro = stored != AccountBook::Franc;
+        m_form.euro = stored != currency::Franc;
         formChanged();
         if (m_hooks.focusFirstName)
             m_hooks.focusFirstName();
@@ -132,7 +151,7 @@ void AccountsValidation::changeCurrency()
         return;
     }
     if (outcome == CurrencyConversion::Outcome::OpeningNotConverted)
-        tell(QStringLiteral("Erreur de conversion de soldes"));
+        tell(conversionErrorMessage(conversion.unconvertedSlots(), chosen));
     tell(QStringLiteral("Changement de devise effectué !"));
 }
 

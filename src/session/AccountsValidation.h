@@ -48,7 +48,9 @@ public:
     static QString nameMessage(int slot);    // refused name
     static QString balanceMessage(int slot); // opening balance that is not a number
     static QString lossQuestion(int slot);   // confirmation of a rename or a removal
-    static QString currencyWarning();        // shown when the currency choice takes the focus
+    // After a currency change: the opening boxes left as typed because they were not numbers.
+    static QString conversionErrorMessage(const QList<int> &unconverted, int newCurrency);
+    static QString currencyWarning(); // shown when the currency choice takes the focus
 
     static constexpr auto AccountCaption = "Confirmation de modification de Compte";
     static constexpr auto CurrencyCaption = "Confirmation de Modification de Devise";

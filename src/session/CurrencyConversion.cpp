@@ -14,7 +14,7 @@ CurrencyConversion::CurrencyConversion(JournalTable &journal, AccountBook &accou
 }
 
 CurrencyConversion::Outcome CurrencyConversion::convert(int newCurrency, AccountsForm::Texts &openingBoxes,
-                                                        const Runner &runner) const
+                                                        const Runner &runner)
 {
     const int target = AccountBook::normalisedCurrency(newCurrency);
     const double factor = currency::journalFactor(target);
@@ -40,16 +40,20 @@ CurrencyConversion::Outcome CurrencyConversion::convert(int newCurrency, Account
     m_accounts.setSlots(table);
     m_accounts.setCurrency(target);
 
+    // Every box that reads as a number is rewritten, whatever stands before it: a box left in the old
+    // currency would be stored later as a new-currency balance. Only the unreadable ones stay as typed.
     Outcome outcome = Outcome::Converted;
-    for (QString &box : openingBoxes) {
+    m_unconvertedSlots.clear();
+    for (int slot = 1; slot <= book::AccountSlots; ++slot) {
+        QString &box = openingBoxes[std::size_t(slot - 1)];
         if (box.isEmpty())
             continue;
-        const auto text = convertedText(box, factor);
-        if (!text) {
+        if (const auto text = convertedText(box, factor)) {
+            box = *text;
+        } else {
             outcome = Outcome::OpeningNotConverted;
-            break;
+            m_unconvertedSlots << slot;
         }
-        box = *text;
     }
 
     AccountsSettings(m_settingsPath).store(table, target, m_journal.changeMarker());

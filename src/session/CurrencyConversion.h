@@ -2,6 +2,7 @@
 
 #include "core/AccountsForm.h"
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -31,13 +32,16 @@ public:
 
     CurrencyConversion(JournalTable &journal, AccountBook &accounts, QString settingsPath);
 
-    // Converts everything into newCurrency (0 franc, 18 euro). The opening-balance boxes that are not empty
-    // are rewritten in the new currency, up to the first one that is not a number, which is left as it
-    // stands with all the boxes after it. The account table takes the new currency, balances and opening
-    // texts as soon as the journal is converted; then "Comptes", "Soldes" and "DeviseDefaut" are saved.
-    // Throws UserError when the journal cannot be converted (nothing changed) or the settings file cannot
-    // be written (the journal and the account table are converted, the file is unchanged).
-    Outcome convert(int newCurrency, AccountsForm::Texts &openingBoxes, const Runner &runner) const;
+    // Converts everything into newCurrency (0 franc, 18 euro). Every opening-balance box that reads as a
+    // number is rewritten in the new currency; a box that is not a number is left as typed and its slot is
+    // listed in unconvertedSlots(), so that the user is asked to type it in the new currency. The account
+    // table takes the new currency, balances and opening texts as soon as the journal is converted; then
+    // "Comptes", "Soldes" and "DeviseDefaut" are saved. Throws UserError when the journal cannot be converted
+    // (nothing changed) or the settings file cannot be written (the journal and the account table are
+    // converted, the file is unchanged).
+    Outcome convert(int newCurrency, AccountsForm::Texts &openingBoxes, const Runner &runner);
+    // After convert(): the slots (1 to 10) whose opening box was not a number, in slot order.
+    const QList<int> &unconvertedSlots() const { return m_unconvertedSlots; }
 
     // The work run without any display.
     static bool runDirectly(const Work &work);
@@ -50,6 +54,7 @@ private:
     JournalTable &m_journal;
     AccountBook &m_accounts;
     QString m_settingsPath;
+    QList<int> m_unconvertedSlots;
 };
 
 } // namespace talvane

@@ -1,5 +1,7 @@
 #include "session/EnvironmentModels.h"
 
+#include "core/Book.h"
+#include "core/Currency.h"
 #include "store/Settings.h"
 
 namespace talvane {
@@ -15,9 +17,9 @@ QStringList fixedCount(QStringList list, int count)
 
 EnvironmentModels::EnvironmentModels(QObject *parent) : QObject(parent)
 {
-    m_rates.setStringList(fixedCount({}, RateCount));
+    m_rates.setStringList(fixedCount({}, currency::ForeignCount));
     // Until the settings are read, the information screen shows the usual numbers.
-    m_sosNumbers.setStringList(fixedCount(settings::defaultSosNumbers(), SosCount));
+    m_sosNumbers.setStringList(fixedCount(settings::defaultSosNumbers(), book::SosNumbers));
 }
 
 void EnvironmentModels::setRate(int row, const QString &text)
@@ -55,12 +57,12 @@ void EnvironmentModels::setIncomePosts(const QStringList &posts)
 
 void EnvironmentModels::setRates(const QStringList &rates)
 {
-    replace(m_rates, fixedCount(rates, RateCount));
+    replace(m_rates, fixedCount(rates, currency::ForeignCount));
 }
 
 void EnvironmentModels::setSosNumbers(const QStringList &numbers)
 {
-    replace(m_sosNumbers, fixedCount(numbers, SosCount));
+    replace(m_sosNumbers, fixedCount(numbers, book::SosNumbers));
 }
 
 void EnvironmentModels::replace(QStringListModel &model, const QStringList &list)

@@ -17,11 +17,6 @@ class EnvironmentModels : public QObject
 {
     Q_OBJECT
 public:
-    // The euro's rate is fixed by law; it is shown beside the seventeen others but never stored.
-    static constexpr auto EuroRateText = "6.55957";
-    static constexpr int RateCount = 17;
-    static constexpr int SosCount = 3;
-
     explicit EnvironmentModels(QObject *parent = nullptr);
 
     QStringListModel *modes() { return &m_modes; }

@@ -14,7 +14,7 @@ settings::SavedState buildSavedState(const EnvironmentModels &models, const Acco
     state.modes = models.modeList();
     state.rates = models.rateList();
     state.sosNumbers = models.sosNumberList();
-    for (int n = 1; n <= AccountBook::SlotCount; ++n) {
+    for (int n = 1; n <= book::AccountSlots; ++n) {
         const auto i = static_cast<std::size_t>(n - 1);
         state.accountNames[i] = accounts.name(n);
         state.realBalances[i] = accounts.realBalance(n);

@@ -1,11 +1,10 @@
 #include "session/StartupSequence.h"
 
-#include "core/Numbers.h"
+#include "core/Currency.h"
 #include "core/UserError.h"
 #include "session/AccountBook.h"
 #include "session/BalanceRecompute.h"
 #include "session/EnvironmentModels.h"
-#include "store/IniFile.h"
 #include "store/JournalFiles.h"
 #include "store/JournalTable.h"
 #include "store/Settings.h"
@@ -14,100 +13,50 @@
 
 namespace talvane {
 
-namespace {
-
-const QString Missing = QString::fromLatin1(IniFile::Missing);
-
-bool isMissing(const QString &value)
-{
-    return value == Missing;
-}
-
-// A stored pair, when both texts are numbers; otherwise the account is recomputed.
-std::optional<BalancePair> storedBalances(const IniFile &ini, int slot)
-{
-    const QString section = QStringLiteral("Soldes");
-    const QString real = ini.readString(section, QStringLiteral("CptReel%1").arg(slot));
-    const QString bank = ini.readString(section, QStringLiteral("CptBank%1").arg(slot));
-    if (isMissing(real) || isMissing(bank))
-        return std::nullopt;
-    const auto realValue = parseNumber(real);
-    const auto bankValue = parseNumber(bank);
-    if (!realValue || !bankValue)
-        return std::nullopt;
-    return BalancePair{*realValue, *bankValue};
-}
-
-} // namespace
-
-StartupSequence::StartupSequence(IniFile &ini, JournalTable &journal, EnvironmentModels &models,
+StartupSequence::StartupSequence(QString settingsPath, JournalTable &journal, EnvironmentModels &models,
                                  AccountBook &accounts)
-    : m_ini(ini), m_journal(journal), m_models(models), m_accounts(accounts)
+    : m_settingsPath(std::move(settingsPath)), m_journal(journal), m_models(models), m_accounts(accounts)
 {
 }
 
 bool StartupSequence::run()
 {
-    if (settings::writeFirstRunDefaultsIfNeeded(m_ini))
-        m_ini.save();
-
-    const QStringList modes = settings::readList(m_ini, QStringLiteral("Modes de paiement"));
-    const QStringList expensePosts = settings::readList(m_ini, QStringLiteral("Depenses"));
-    const QStringList incomePosts = settings::readList(m_ini, QStringLiteral("Recettes"));
-
-    QStringList rates;
-    for (int key = 1; key <= EnvironmentModels::RateCount; ++key)
-        rates << m_ini.readString(QStringLiteral("Change"), QString::number(key));
-
-    const QStringList sosDefaults = settings::defaultSosNumbers();
-    QStringList sosNumbers;
-    for (int n = 1; n <= EnvironmentModels::SosCount; ++n) {
-        const QString number = m_ini.readString(QStringLiteral("SOS"), QStringLiteral("Num%1").arg(n));
-        sosNumbers << (isMissing(number) ? sosDefaults.value(n - 1) : number);
-    }
-
-    int currency = AccountBook::normalisedCurrency(
-        m_ini.readInteger(QStringLiteral("DeviseDefaut"), QStringLiteral("Devise"), 0));
+    const settings::StartupValues values = settings::loadForStartup(m_settingsPath);
 
     AccountBook::SlotArray table;
-    for (int n = 1; n <= AccountBook::SlotCount; ++n) {
-        AccountBook::Slot &slot = table[static_cast<std::size_t>(n - 1)];
-        const QString name = m_ini.readString(QStringLiteral("Comptes"), QStringLiteral("NOM%1").arg(n));
-        if (isMissing(name) || name.isEmpty())
-            continue;
-        slot.name = name;
-        slot.openingText = m_ini.readString(QStringLiteral("Comptes"), QStringLiteral("SOLDE%1").arg(n));
-        // An opening balance that is not a number would fail later in every balance rule: refuse it now.
-        AccountBook::openingBalance(name, slot.openingText);
+    for (int n = 1; n <= book::AccountSlots; ++n) {
+        const settings::AccountEntry &entry = values.accounts[std::size_t(n - 1)];
+        AccountBook::Slot &slot = table[std::size_t(n - 1)];
+        slot.name = entry.name;
+        slot.openingText = entry.name.isEmpty() ? QString() : entry.openingText;
     }
 
-    openJournal();
+    openJournal(values.tablePassword);
 
-    const QString storedMarker =
-        m_ini.readString(QStringLiteral("Soldes"), QString::fromLatin1(settings::ChangeMarkerKey));
     // Compared before the currency is recorded: the record alone changes no amount.
-    bool journalChanged = !isMissing(storedMarker) && storedMarker != m_journal.changeMarker();
-    const int settingsCurrency = currency;
-    currency = journalCurrency(settingsCurrency);
+    bool journalChanged =
+        !values.journalChangeMarker.isEmpty() && values.journalChangeMarker != m_journal.changeMarker();
+    const int currency = journalCurrency(values.currency);
     // Balances stored in another currency than the journal's mean nothing.
-    if (currency != settingsCurrency)
+    if (currency != values.currency)
         journalChanged = true;
-    for (int n = 1; n <= AccountBook::SlotCount; ++n) {
-        AccountBook::Slot &slot = table[static_cast<std::size_t>(n - 1)];
+    for (int n = 1; n <= book::AccountSlots; ++n) {
+        AccountBook::Slot &slot = table[std::size_t(n - 1)];
         if (slot.name.isEmpty())
             continue;
-        const std::optional<BalancePair> stored = journalChanged ? std::nullopt : storedBalances(m_ini, n);
+        const auto &stored = values.balances[std::size_t(n - 1)];
         slot.balances =
-            stored ? *stored
-                   : balances::calculSoldes(m_journal, slot.name,
-                                            AccountBook::openingBalance(slot.name, slot.openingText));
+            !journalChanged && stored
+                ? BalancePair{stored->real, stored->bank}
+                : balances::calculSoldes(m_journal, slot.name,
+                                         AccountBook::openingBalance(slot.name, slot.openingText));
     }
 
-    m_models.setModes(modes);
-    m_models.setExpensePosts(expensePosts);
-    m_models.setIncomePosts(incomePosts);
-    m_models.setRates(rates);
-    m_models.setSosNumbers(sosNumbers);
+    m_models.setModes(values.modes);
+    m_models.setExpensePosts(values.expensePosts);
+    m_models.setIncomePosts(values.incomePosts);
+    m_models.setRates(values.rates);
+    m_models.setSosNumbers(values.sosNumbers);
     m_accounts.setCurrency(currency);
     m_accounts.setSlots(table);
     return m_accounts.firstSlotInDebit() != 0;
@@ -135,16 +84,16 @@ int StartupSequence::journalCurrency(int settingsCurrency)
 QString StartupSequence::mismatchNotice(const CurrencyMismatch &mismatch)
 {
     const auto word = [](int code) {
-        return code == AccountBook::Euro ? QStringLiteral("EURO") : QStringLiteral("FRANC");
+        return code == currency::Euro ? QStringLiteral("EURO") : QStringLiteral("FRANC");
     };
     return QStringLiteral("La devise du journal (%1) ne correspond pas à celle des paramètres (%2) : la "
                           "devise du journal est retenue.")
         .arg(word(mismatch.journal), word(mismatch.settings));
 }
 
-void StartupSequence::openJournal()
+void StartupSequence::openJournal(const QString &tablePassword)
 {
-    JournalSession::addPassword(settings::tablePassword(m_ini));
+    JournalSession::addPassword(tablePassword);
     if (!m_journal.isOpen()) {
         JournalFiles::prepare(m_journal.directory());
         m_journal.open();

@@ -7,7 +7,6 @@ namespace talvane {
 
 class AccountBook;
 class EnvironmentModels;
-class IniFile;
 class JournalTable;
 
 // The loading half of the main window's first activation, without any window: first-run defaults, the
@@ -36,8 +35,9 @@ public:
     };
 
     // The journal cursor belongs to the caller; it is opened here (in its own directory) unless it already
-    // is.
-    StartupSequence(IniFile &ini, JournalTable &journal, EnvironmentModels &models, AccountBook &accounts);
+    // is. settingsPath is Talvane.INI.
+    StartupSequence(QString settingsPath, JournalTable &journal, EnvironmentModels &models,
+                    AccountBook &accounts);
 
     // Runs the loading steps; returns whether the debit warning is due (a named account below zero).
     // Throws UserError with a French message for a settings file that cannot be written (first-run
@@ -52,10 +52,10 @@ public:
     static QString mismatchNotice(const CurrencyMismatch &mismatch);
 
 private:
-    void openJournal();
+    void openJournal(const QString &tablePassword);
     int journalCurrency(int settingsCurrency);
 
-    IniFile &m_ini;
+    QString m_settingsPath;
     JournalTable &m_journal;
     EnvironmentModels &m_models;
     AccountBook &m_accounts;

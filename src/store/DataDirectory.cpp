@@ -14,8 +14,7 @@ namespace talvane {
 QString DataDirectory::resolve(const QString &executableDirectory, const QString &userDataLocation)
 {
     QString chosen = userDataLocation;
-    if (!executableDirectory.isEmpty() &&
-        QFileInfo(QDir(executableDirectory).filePath(QString::fromLatin1(settings::FileName))).isFile())
+    if (!executableDirectory.isEmpty() && QFileInfo(settings::pathIn(executableDirectory)).isFile())
         chosen = executableDirectory;
     if (chosen.isEmpty())
         throw UserError(QStringLiteral("Aucun répertoire de données n'est disponible pour Talvane99 : "

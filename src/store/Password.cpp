@@ -12,8 +12,6 @@ namespace talvane {
 
 namespace {
 
-const QString CodeSection = QStringLiteral("Code");
-const QString PasseKey = QStringLiteral("Passe");
 constexpr auto HashPrefix = "$argon2id$";
 
 void startSodium()
@@ -54,7 +52,7 @@ void PasswordKeeper::reload()
     m_loadError.clear();
     try {
         const IniFile ini(m_path);
-        m_stored = ini.readString(CodeSection, PasseKey);
+        m_stored = settings::storedPassword(ini);
         if (m_stored == QString::fromLatin1(IniFile::Missing)) {
             m_expected = settings::defaultUserPassword(ini);
             return;
@@ -131,8 +129,7 @@ QString PasswordKeeper::storeHash(const QString &password) const
 {
     const QString hash = hashPassword(password);
     IniFile ini(m_path);
-    ini.eraseSection(CodeSection);
-    ini.writeString(CodeSection, PasseKey, hash);
+    settings::writePassword(ini, hash);
     ini.save();
     return hash;
 }

@@ -1,6 +1,10 @@
 #include "store/Settings.h"
 
+#include "core/Currency.h"
 #include "core/Numbers.h"
+#include "core/UserError.h"
+
+#include <QDir>
 
 namespace talvane::settings {
 
@@ -15,10 +19,82 @@ const QString BalancesSection = QStringLiteral("Soldes");
 const QString CurrencySection = QStringLiteral("DeviseDefaut");
 const QString CurrencyKey = QStringLiteral("Devise");
 const QString SecuritySection = QStringLiteral("Securite");
+const QString AccountsSection = QStringLiteral("Comptes");
+const QString CodeSection = QStringLiteral("Code");
+const QString PasseKey = QStringLiteral("Passe");
+// Saved with the balances: the journal's change marker when they were computed.
+const QString ChangeMarkerKey = QStringLiteral("Journal");
+
+QString nameKey(int slot)
+{
+    return QStringLiteral("NOM%1").arg(slot);
+}
+
+QString openingKey(int slot)
+{
+    return QStringLiteral("SOLDE%1").arg(slot);
+}
+
+QString realKey(int slot)
+{
+    return QStringLiteral("CptReel%1").arg(slot);
+}
+
+QString bankKey(int slot)
+{
+    return QStringLiteral("CptBank%1").arg(slot);
+}
+
+QString sosKey(int n)
+{
+    return QStringLiteral("Num%1").arg(n);
+}
 
 QString missing()
 {
     return QString::fromLatin1(IniFile::Missing);
+}
+
+bool isMissing(const QString &value)
+{
+    return value == missing();
+}
+
+// A stored pair, when both texts are numbers; otherwise the account is recomputed.
+std::optional<StoredBalances> storedBalances(const IniFile &ini, int slot)
+{
+    const auto real = parseNumber(ini.readString(BalancesSection, realKey(slot)));
+    const auto bank = parseNumber(ini.readString(BalancesSection, bankKey(slot)));
+    if (!real || !bank)
+        return std::nullopt;
+    return StoredBalances{*real, *bank};
+}
+
+// An opening balance that is not a number would fail later in every balance rule: it is refused at
+// start-up, with where to correct it.
+void checkOpeningBalance(const IniFile &ini, int slot, const AccountEntry &entry)
+{
+    const QString where = QStringLiteral("fichier « %1 », section « %2 », clé « %3 »")
+                              .arg(QDir::toNativeSeparators(ini.path()), AccountsSection, openingKey(slot));
+    if (isMissing(entry.openingText))
+        throw UserError(QStringLiteral("Le solde initial du compte %1 manque (%2).").arg(entry.name, where));
+    if (!parseNumber(entry.openingText))
+        throw UserError(QStringLiteral("Le solde initial du compte %1 n'est pas un nombre : \"%2\" (%3).")
+                            .arg(entry.name, entry.openingText, where));
+}
+
+AccountEntries readAccountEntries(const IniFile &ini)
+{
+    AccountEntries entries;
+    for (int k = 1; k <= book::AccountSlots; ++k) {
+        const QString name = ini.readString(AccountsSection, nameKey(k));
+        if (isMissing(name) || name.isEmpty())
+            continue;
+        AccountEntry &entry = entries[std::size_t(k - 1)];
+        entry.name = name;
+        entry.openingText = ini.readString(AccountsSection, openingKey(k));
+    }
+    return entries;
 }
 
 void writeNumberedKeys(IniFile &ini, const QString &section, const QStringList &values)
@@ -80,20 +156,88 @@ QStringList defaultModes()
             QStringLiteral("PRELEVEMENT"), QStringLiteral("VIREMENT"),       QStringLiteral("T.I.P")};
 }
 
-QStringList defaultRates()
-{
-    return {QStringLiteral("4.59"),   QStringLiteral("16.83"),  QStringLiteral("4.56"),
-            QStringLiteral("417.00"), QStringLiteral("348.00"), QStringLiteral("92.00"),
-            QStringLiteral("4.36"),   QStringLiteral("116.50"), QStringLiteral("9.91"),
-            QStringLiteral("2.42"),   QStringLiteral("9.04"),   QStringLiteral("37.00"),
-            QStringLiteral("5.01"),   QStringLiteral("309.00"), QStringLiteral("86.50"),
-            QStringLiteral("3.65"),   QStringLiteral("6.20")};
-}
-
 QStringList defaultSosNumbers()
 {
     return {QStringLiteral("01 42 77 11 90"), QStringLiteral("02 54 42 12 12"),
             QStringLiteral("01 42 41 22 22")};
+}
+
+QString pathIn(const QString &directory)
+{
+    return QDir(directory).filePath(QString::fromLatin1(FileName));
+}
+
+QString balanceText(double value)
+{
+    return formatAmount(value, 15, 2);
+}
+
+StartupValues loadForStartup(const QString &path)
+{
+    IniFile ini(path);
+    StartupValues values;
+    values.firstRunDefaultsWritten = writeFirstRunDefaultsIfNeeded(ini);
+    if (values.firstRunDefaultsWritten)
+        ini.save();
+
+    values.modes = readList(ini, ModesSection);
+    values.expensePosts = readList(ini, ExpensesSection);
+    values.incomePosts = readList(ini, IncomeSection);
+    for (int key = 1; key <= currency::ForeignCount; ++key)
+        values.rates << ini.readString(RatesSection, QString::number(key));
+    const QStringList sosDefaults = defaultSosNumbers();
+    for (int n = 1; n <= book::SosNumbers; ++n) {
+        const QString number = ini.readString(SosSection, sosKey(n));
+        values.sosNumbers << (isMissing(number) ? sosDefaults.value(n - 1) : number);
+    }
+    values.currency = ini.readInteger(CurrencySection, CurrencyKey, currency::Franc) == currency::Euro
+                          ? currency::Euro
+                          : currency::Franc;
+
+    values.accounts = readAccountEntries(ini);
+    for (int k = 1; k <= book::AccountSlots; ++k) {
+        const AccountEntry &entry = values.accounts[std::size_t(k - 1)];
+        if (entry.name.isEmpty())
+            continue;
+        checkOpeningBalance(ini, k, entry);
+        values.balances[std::size_t(k - 1)] = storedBalances(ini, k);
+    }
+    const QString marker = ini.readString(BalancesSection, ChangeMarkerKey);
+    values.journalChangeMarker = isMissing(marker) ? QString() : marker;
+    values.tablePassword = tablePassword(ini);
+    return values;
+}
+
+AccountEntries readAccounts(const QString &path)
+{
+    return readAccountEntries(IniFile(path));
+}
+
+void saveAccounts(const QString &path, const AccountsState &state)
+{
+    IniFile ini(path);
+    ini.eraseSection(AccountsSection);
+    ini.eraseSection(BalancesSection);
+    ini.eraseSection(CurrencySection);
+    for (int k = 1; k <= book::AccountSlots; ++k) {
+        const AccountEntry &entry = state.accounts[std::size_t(k - 1)];
+        if (entry.name.isEmpty())
+            continue;
+        ini.writeString(AccountsSection, nameKey(k), entry.name);
+        ini.writeString(AccountsSection, openingKey(k), entry.openingText);
+    }
+    for (int k = 1; k <= book::AccountSlots; ++k) {
+        if (state.accounts[std::size_t(k - 1)].name.isEmpty())
+            continue;
+        const StoredBalances &balances = state.balances[std::size_t(k - 1)];
+        ini.writeString(BalancesSection, realKey(k), balanceText(balances.real));
+        ini.writeString(BalancesSection, bankKey(k), balanceText(balances.bank));
+    }
+    if (!state.journalChangeMarker.isEmpty())
+        ini.writeString(BalancesSection, ChangeMarkerKey, state.journalChangeMarker);
+    ini.writeInteger(CurrencySection, CurrencyKey,
+                     state.currency == currency::Euro ? currency::Euro : currency::Franc);
+    ini.save();
 }
 
 bool writeFirstRunDefaultsIfNeeded(IniFile &ini)
@@ -103,10 +247,10 @@ bool writeFirstRunDefaultsIfNeeded(IniFile &ini)
     writeNumberedKeys(ini, ExpensesSection, defaultExpensePosts());
     writeNumberedKeys(ini, IncomeSection, defaultIncomePosts());
     writeNumberedKeys(ini, ModesSection, defaultModes());
-    writeNumberedKeys(ini, RatesSection, defaultRates());
+    writeNumberedKeys(ini, RatesSection, currency::firstRunRates());
     const QStringList sos = defaultSosNumbers();
     for (qsizetype i = 0; i < sos.size(); ++i)
-        ini.writeString(SosSection, QStringLiteral("Num%1").arg(i + 1), sos.at(i));
+        ini.writeString(SosSection, sosKey(int(i) + 1), sos.at(i));
     // A file that lost only its modes must not have its currency reset to the franc: the journal's amounts
     // are in the stored currency.
     if (!ini.hasKey(CurrencySection, CurrencyKey))
@@ -131,29 +275,44 @@ void sauveIni(const QString &path, const SavedState &state)
     replaceList(ini, ExpensesSection, state.expensePosts);
     replaceList(ini, IncomeSection, state.incomePosts);
     replaceList(ini, ModesSection, state.modes);
-    replaceList(ini, RatesSection, state.rates.mid(0, RateCount));
+    replaceList(ini, RatesSection, state.rates.mid(0, currency::ForeignCount));
 
     ini.eraseSection(SosSection);
-    for (qsizetype i = 0; i < std::min<qsizetype>(state.sosNumbers.size(), 3); ++i)
-        ini.writeString(SosSection, QStringLiteral("Num%1").arg(i + 1), state.sosNumbers.at(i));
+    for (qsizetype i = 0; i < std::min<qsizetype>(state.sosNumbers.size(), book::SosNumbers); ++i)
+        ini.writeString(SosSection, sosKey(int(i) + 1), state.sosNumbers.at(i));
 
     // "Soldes" is not erased: the balances of emptied slots stay but are never read, since only named
     // slots read theirs at start-up.
-    for (int slot = 0; slot < AccountSlots; ++slot) {
+    for (int slot = 0; slot < book::AccountSlots; ++slot) {
         if (state.accountNames[std::size_t(slot)].isEmpty())
             continue;
-        const QString number = QString::number(slot + 1);
-        ini.writeString(BalancesSection, QStringLiteral("CptReel") + number,
-                        formatAmount(state.realBalances[std::size_t(slot)], 15, 2));
-        ini.writeString(BalancesSection, QStringLiteral("CptBank") + number,
-                        formatAmount(state.bankBalances[std::size_t(slot)], 15, 2));
+        ini.writeString(BalancesSection, realKey(slot + 1),
+                        balanceText(state.realBalances[std::size_t(slot)]));
+        ini.writeString(BalancesSection, bankKey(slot + 1),
+                        balanceText(state.bankBalances[std::size_t(slot)]));
     }
     if (!state.journalChangeMarker.isEmpty())
-        ini.writeString(BalancesSection, QString::fromLatin1(ChangeMarkerKey), state.journalChangeMarker);
+        ini.writeString(BalancesSection, ChangeMarkerKey, state.journalChangeMarker);
 
     ini.eraseSection(CurrencySection);
     ini.writeInteger(CurrencySection, CurrencyKey, state.currency);
     ini.save();
+}
+
+QString storedPassword(const IniFile &ini)
+{
+    return ini.readString(CodeSection, PasseKey);
+}
+
+void writePassword(IniFile &ini, const QString &stored)
+{
+    ini.eraseSection(CodeSection);
+    ini.writeString(CodeSection, PasseKey, stored);
+}
+
+QString tablePassword(const QString &path)
+{
+    return tablePassword(IniFile(path));
 }
 
 QString tablePassword(const IniFile &ini)

@@ -1,25 +1,111 @@
 #pragma once
 
+#include "core/Book.h"
 #include "store/IniFile.h"
 
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace talvane {
 
-// Sections and keys of Talvane.INI, and the routines that read and write them. Widget-free: the
-// screens hand over what they display and receive what they must show.
+// Talvane.INI: the only code that spells its sections and keys. Every routine opens the file, reads or
+// changes what it owns and, when it writes, replaces the file atomically once; the rest of the program
+// asks these routines and never names a section. Widget-free: the screens hand over what they display
+// and receive what they must show.
 namespace settings {
 
 inline constexpr auto FileName = "Talvane.INI";
-inline constexpr int AccountSlots = 10;
-inline constexpr int RateCount = 17;
+
+// Talvane.INI in a data directory.
+QString pathIn(const QString &directory);
 
 QStringList defaultExpensePosts();
 QStringList defaultIncomePosts();
 QStringList defaultModes();
-QStringList defaultRates();      // 17 texts, "4.59" ... "6.20"
 QStringList defaultSosNumbers(); // 3 texts
+
+// One account slot as the accounts screen types it: an empty name is a free slot.
+struct AccountEntry
+{
+    QString name;
+    QString openingText; // the opening balance as typed ("ERROR" when the key is missing)
+    bool operator==(const AccountEntry &) const = default;
+};
+using AccountEntries = std::array<AccountEntry, book::AccountSlots>;
+
+// The last real and bank balances of an account.
+struct StoredBalances
+{
+    double real = 0.0;
+    double bank = 0.0;
+    bool operator==(const StoredBalances &) const = default;
+};
+
+// Everything the start-up reads, typed.
+struct StartupValues
+{
+    QStringList modes;
+    QStringList expensePosts;
+    QStringList incomePosts;
+    QStringList rates;      // the 17 rate texts, "ERROR" where a key is missing (the rate box shows it)
+    QStringList sosNumbers; // the 3 numbers, the default number where a key is missing
+    int currency = 0;       // franc or euro; any other code is the franc
+    AccountEntries accounts;
+    // Per slot, the balances saved with the journal's change marker; nullopt when either is missing or not
+    // a number (the start-up then recomputes that account).
+    std::array<std::optional<StoredBalances>, book::AccountSlots> balances;
+    QString journalChangeMarker; // empty when none was saved (older or hand-edited files)
+    QString tablePassword;
+    bool firstRunDefaultsWritten = false;
+};
+
+// The start-up's read: the first-run defaults are written first when key "1" of "Modes de paiement" is
+// missing (one atomic save), then every value is read. Throws UserError with a French message naming the
+// file when it cannot be read or the defaults cannot be written, and, naming the file, the section, the
+// key and the account, when a named account's opening balance is missing or not a number.
+StartupValues loadForStartup(const QString &path);
+
+// The accounts screen's boxes as "Retour" puts them back: each name of "Comptes" with its opening text.
+AccountEntries readAccounts(const QString &path);
+
+// What the accounts screen stores when it is validated (and what a currency change or a removal stores).
+struct AccountsState
+{
+    AccountEntries accounts;
+    std::array<StoredBalances, book::AccountSlots> balances{};
+    int currency = 0;
+    QString journalChangeMarker; // saved with the balances; empty writes none
+};
+
+// Replaces "Comptes", "Soldes" and "DeviseDefaut" by the named slots (name, opening text, both balances
+// with two decimals), the change marker and the currency. One atomic save: UserError naming the file when
+// it cannot be written, the file being then unchanged.
+void saveAccounts(const QString &path, const AccountsState &state);
+
+// Everything SauveIni writes at quit, as the screens hold it.
+struct SavedState
+{
+    QStringList expensePosts;
+    QStringList incomePosts;
+    QStringList modes;
+    QStringList rates;      // 17 texts as displayed
+    QStringList sosNumbers; // 3 texts
+    std::array<QString, book::AccountSlots> accountNames;
+    std::array<double, book::AccountSlots> realBalances{};
+    std::array<double, book::AccountSlots> bankBalances{};
+    int currency = 0;
+    QString journalChangeMarker; // saved with the balances; empty writes nothing
+};
+
+// SauveIni in its order: lists (each section erased then written), rates (the first 17), SOS (the first 3),
+// the balances of the named slots with two decimals and the change marker ("Soldes" not erased), the
+// currency; then one atomic save. Throws UserError when the file cannot be written (nothing on disk
+// changes).
+void sauveIni(const QString &path, const SavedState &state);
+
+// The stored balance text: fixed-point, two decimals, "." separator ("1234.50", "-12.00").
+QString balanceText(double value);
 
 // First-run defaults, when key "1" of "Modes de paiement" reads "ERROR". "Devise" = 0 is written only when
 // that key is missing, so that a file that lost its modes keeps its currency. Returns whether they were
@@ -29,32 +115,14 @@ bool writeFirstRunDefaultsIfNeeded(IniFile &ini);
 // Values of keys "1".."n" where key n+1 is missing, empty or "ERROR".
 QStringList readList(const IniFile &ini, const QString &section);
 
-// Everything SauveIni writes, as the screens hold it.
-struct SavedState
-{
-    QStringList expensePosts;
-    QStringList incomePosts;
-    QStringList modes;
-    QStringList rates;      // 17 texts as displayed
-    QStringList sosNumbers; // 3 texts
-    std::array<QString, AccountSlots> accountNames;
-    std::array<double, AccountSlots> realBalances{};
-    std::array<double, AccountSlots> bankBalances{};
-    int currency = 0;
-    QString journalChangeMarker; // saved with the balances; empty writes nothing
-};
-
-// SauveIni in its order: lists (each section erased then written), rates (the first 17), SOS (the first 3),
-// the balances of the named slots written with formatAmount(value, 15, 2) and the change marker ("Soldes"
-// not erased), the currency; then one atomic save. Throws UserError when the file cannot
-// be written (nothing on disk changes).
-void sauveIni(const QString &path, const SavedState &state);
-
-// The key, in "Soldes", of the journal change marker saved with the balances.
-inline constexpr auto ChangeMarkerKey = "Journal";
+// The encoded or hashed user password ("Code"/"Passe"); IniFile::Missing when none was chosen.
+QString storedPassword(const IniFile &ini);
+// Erases "Code" and writes the new stored form (in memory: the caller saves).
+void writePassword(IniFile &ini, const QString &stored);
 
 // Table password of the journal: "Securite"/"MotPasseTable", "MARVEK" when absent, empty or "ERROR".
 QString tablePassword(const IniFile &ini);
+QString tablePassword(const QString &path);
 // Default user password when none is stored: "Securite"/"MotPasseDefaut", "QUELVO" when absent, empty or
 // "ERROR" (an emptied key never makes the empty text a password).
 QString defaultUserPassword(const IniFile &ini);

@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "core/Currency.h"
 #include "session/AccountBook.h"
 #include "session/EnvironmentModels.h"
 #include "store/IniFile.h"
@@ -48,7 +49,7 @@ TEST(ProgramStartTest, FirstStartWritesTheDefaultsAndQuitSavesTheSettings)
         EXPECT_EQ(settings::readList(ini, QStringLiteral("Modes de paiement")), settings::defaultModes());
         for (int key = 1; key <= 17; ++key)
             EXPECT_EQ(ini.readString(QStringLiteral("Change"), QString::number(key)),
-                      settings::defaultRates().at(key - 1));
+                      currency::firstRunRates().at(key - 1));
         EXPECT_EQ(ini.readString(QStringLiteral("SOS"), QStringLiteral("Num2")),
                   QStringLiteral("02 54 42 12 12"));
         EXPECT_EQ(ini.readInteger(QStringLiteral("DeviseDefaut"), QStringLiteral("Devise"), -1), 0);
@@ -103,7 +104,7 @@ TEST(ProgramStartTest, MissingBalancesAreComputedFromTheJournalAndSavedAtQuit)
     EXPECT_EQ(read(f.iniPath(), "Soldes", "CptBank1"), QStringLiteral("-150.00"));
     EXPECT_EQ(read(f.iniPath(), "Soldes", "CptReel2"), QStringLiteral("-30.00"));
     EXPECT_EQ(read(f.iniPath(), "Soldes", "CptBank2"), QStringLiteral("50.00"));
-    EXPECT_EQ(read(f.iniPath(), "Soldes", settings::ChangeMarkerKey), marker);
+    EXPECT_EQ(read(f.iniPath(), "Soldes", "Journal"), marker);
     EXPECT_FALSE(IniFile(f.iniPath()).hasKey(QStringLiteral("Soldes"), QStringLiteral("CptReel3")));
     // SauveIni never writes the accounts themselves.
     EXPECT_EQ(read(f.iniPath(), "Comptes", "SOLDE1"), QStringLiteral("100"));
@@ -313,7 +314,7 @@ TEST(ProgramStartTest, UnknownCurrencyIsSavedAsFranc)
     ProgramFixture f;
     f.writeIni(Modes + "[DeviseDefaut]\nDevise=7\n");
     ASSERT_TRUE(f.startWithDefaultPassword());
-    EXPECT_EQ(f.program().accounts().currency(), AccountBook::Franc);
+    EXPECT_EQ(f.program().accounts().currency(), currency::Franc);
     f.quit();
     EXPECT_EQ(read(f.iniPath(), "DeviseDefaut", "Devise"), QStringLiteral("0"));
 }

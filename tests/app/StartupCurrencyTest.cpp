@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "core/Currency.h"
 #include "session/AccountBook.h"
 #include "session/StartupSequence.h"
 #include "store/IniFile.h"
@@ -15,8 +16,8 @@ namespace {
 
 using Kind = RecordingPrompts::Kind;
 
-constexpr int Franc = AccountBook::Franc;
-constexpr int Euro = AccountBook::Euro;
+constexpr int Franc = currency::Franc;
+constexpr int Euro = currency::Euro;
 constexpr double ToEuro = 0.152449017237410;
 
 const QByteArray Modes = "[Modes de paiement]\n1=CHEQUE\n";

@@ -1,5 +1,6 @@
 #include "session/StartupSequence.h"
 
+#include "core/Currency.h"
 #include "core/UserError.h"
 #include "session/AccountBook.h"
 #include "session/EnvironmentModels.h"
@@ -17,11 +18,7 @@ namespace {
 class StartupSequenceTest : public ::testing::Test
 {
 protected:
-    bool run()
-    {
-        IniFile ini(m_files.iniPath());
-        return StartupSequence(ini, m_journal, m_models, m_accounts).run();
-    }
+    bool run() { return StartupSequence(m_files.iniPath(), m_journal, m_models, m_accounts).run(); }
     QString runError()
     {
         try {
@@ -47,7 +44,7 @@ TEST_F(StartupSequenceTest, FirstRunWritesAndLoadsTheDefaults)
     EXPECT_EQ(m_models.modeList(), settings::defaultModes());
     EXPECT_EQ(m_models.expensePostList(), settings::defaultExpensePosts());
     EXPECT_EQ(m_models.incomePostList(), settings::defaultIncomePosts());
-    EXPECT_EQ(m_models.rateList(), settings::defaultRates());
+    EXPECT_EQ(m_models.rateList(), currency::firstRunRates());
     EXPECT_EQ(m_models.sosNumberList(), settings::defaultSosNumbers());
     EXPECT_EQ(m_accounts.currency(), 0);
     EXPECT_TRUE(m_accounts.names().isEmpty());

@@ -16,7 +16,7 @@ using currency::Franc;
 
 QStringList firstRunRates()
 {
-    return settings::defaultRates();
+    return currency::firstRunRates();
 }
 
 // ---------------------------------------------------------------------------------------------------

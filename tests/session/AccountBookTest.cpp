@@ -1,5 +1,6 @@
 #include "session/AccountBook.h"
 
+#include "core/Currency.h"
 #include "core/UserError.h"
 
 #include <QSignalSpy>
@@ -144,11 +145,11 @@ TEST(AccountBookTest, CurrencyIsFrancOrEuro)
     AccountBook book;
     QSignalSpy changed(&book, &AccountBook::currencyChanged);
     book.setCurrency(18);
-    EXPECT_EQ(book.currency(), AccountBook::Euro);
+    EXPECT_EQ(book.currency(), currency::Euro);
     for (int code : {7, 1, -3, 19})
-        EXPECT_EQ(AccountBook::normalisedCurrency(code), AccountBook::Franc) << code;
+        EXPECT_EQ(AccountBook::normalisedCurrency(code), currency::Franc) << code;
     book.setCurrency(5);
-    EXPECT_EQ(book.currency(), AccountBook::Franc);
+    EXPECT_EQ(book.currency(), currency::Franc);
     EXPECT_EQ(changed.count(), 2);
 }
 

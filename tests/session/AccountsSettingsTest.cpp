@@ -1,53 +1,52 @@
 #include "session/AccountsSettings.h"
 
-#include "core/Numbers.h"
 #include "core/UserError.h"
 #include "store/IniFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <cmath>
 #include <gtest/gtest.h>
 
 namespace talvane {
 namespace {
 
-struct GeneralCase
+struct BalanceCase
 {
     double value;
     const char *text;
 };
 
-void PrintTo(const GeneralCase &testCase, std::ostream *os)
+void PrintTo(const BalanceCase &testCase, std::ostream *os)
 {
     *os << testCase.text;
 }
 
-class GeneralFormat : public ::testing::TestWithParam<GeneralCase>
+class StoredBalanceText : public ::testing::TestWithParam<BalanceCase>
 {
 };
 
-TEST_P(GeneralFormat, WritesFifteenSignificantDigitsWithoutTrailingZeros)
+// The accounts screen once wrote its balances with fifteen significant digits ("-84.5599999999999")
+// where the quit wrote two decimals: one writer, one format now.
+TEST_P(StoredBalanceText, AccountsScreenStoresBalancesWithTwoDecimalsLikeTheQuit)
 {
-    const GeneralCase &c = GetParam();
-    const QString text = AccountsSettings::formatGeneral15(c.value);
-    EXPECT_EQ(text, QString::fromLatin1(c.text));
-    // The start-up reads it back as a number within the 15 digits kept.
-    const auto back = parseNumber(text);
-    ASSERT_TRUE(back.has_value());
-    EXPECT_NEAR(*back, c.value, std::fabs(c.value) * 1e-14);
+    const BalanceCase &c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Talvane.INI"));
+    AccountBook::SlotArray table{};
+    table[0] = {QStringLiteral("COURANT"), QStringLiteral("0"), {c.value, c.value}};
+    AccountsSettings(path).store(table, 0, QString());
+    const IniFile ini(path);
+    EXPECT_EQ(ini.readString(QStringLiteral("Soldes"), QStringLiteral("CptReel1")),
+              QString::fromLatin1(c.text));
+    EXPECT_EQ(ini.readString(QStringLiteral("Soldes"), QStringLiteral("CptBank1")),
+              QString::fromLatin1(c.text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Balances, GeneralFormat,
-                         ::testing::Values(GeneralCase{0.0, "0"}, GeneralCase{1523.4, "1523.4"},
-                                           GeneralCase{-12.0, "-12"}, GeneralCase{1000000.0, "1000000"},
-                                           GeneralCase{0.1 + 0.2, "0.3"}, GeneralCase{1523.4 - 0.1, "1523.3"},
-                                           GeneralCase{2.0 / 3.0, "0.666666666666667"},
-                                           GeneralCase{-1882.0999999999, "-1882.0999999999"},
-                                           GeneralCase{152449.01723741, "152449.01723741"},
-                                           GeneralCase{123456789012345.0, "123456789012345"},
-                                           GeneralCase{1e15, "1E15"}, GeneralCase{-2.5e20, "-2.5E20"},
-                                           GeneralCase{0.00001, "0.00001"}, GeneralCase{1.5e-7, "1.5E-7"}));
+INSTANTIATE_TEST_SUITE_P(Balances, StoredBalanceText,
+                         ::testing::Values(BalanceCase{-100.0 + 15.44, "-84.56"},
+                                           BalanceCase{0.1 + 0.2, "0.30"}, BalanceCase{-12.0, "-12.00"},
+                                           BalanceCase{1000000.0, "1000000.00"}, BalanceCase{0.0, "0.00"},
+                                           BalanceCase{1523.4 - 0.1, "1523.30"}));
 
 class AccountsSettingsTest : public ::testing::Test
 {
@@ -98,8 +97,8 @@ TEST_F(AccountsSettingsTest, StoreReplacesTheThreeSectionsAndKeepsTheOthers)
     EXPECT_FALSE(ini.hasKey(QStringLiteral("Comptes"), QStringLiteral("NOM4")));
     EXPECT_FALSE(ini.hasKey(QStringLiteral("Comptes"), QStringLiteral("NOM3")));
     EXPECT_FALSE(ini.hasKey(QStringLiteral("Soldes"), QStringLiteral("CptReel9")));
-    EXPECT_EQ(ini.readString(QStringLiteral("Soldes"), QStringLiteral("CptReel1")), QStringLiteral("90.5"));
-    EXPECT_EQ(ini.readString(QStringLiteral("Soldes"), QStringLiteral("CptBank2")), QStringLiteral("0"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Soldes"), QStringLiteral("CptReel1")), QStringLiteral("90.50"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Soldes"), QStringLiteral("CptBank2")), QStringLiteral("0.00"));
     EXPECT_EQ(ini.readString(QStringLiteral("Soldes"), QStringLiteral("CptReel2")), QStringLiteral("-0.25"));
     EXPECT_EQ(ini.readString(QStringLiteral("Soldes"), QStringLiteral("Journal")), QStringLiteral("id:42"));
     EXPECT_EQ(ini.readInteger(QStringLiteral("DeviseDefaut"), QStringLiteral("Devise"), -1), 18);

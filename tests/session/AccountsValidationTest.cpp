@@ -195,8 +195,8 @@ TEST_F(AccountsValidationTest, RemovingTheThirdOfFiveMovesTheNextTwoUp)
         EXPECT_EQ(ini("Comptes", QStringLiteral("NOM%1").arg(k)), names[std::size_t(k - 1)]);
     EXPECT_EQ(ini("Comptes", QStringLiteral("NOM5")), QStringLiteral("ERROR"));
     EXPECT_EQ(ini("Comptes", QStringLiteral("SOLDE3")), QStringLiteral("40"));
-    EXPECT_EQ(ini("Soldes", QStringLiteral("CptReel3")), QStringLiteral("38.5"));
-    EXPECT_EQ(ini("Soldes", QStringLiteral("CptBank3")), QStringLiteral("40"));
+    EXPECT_EQ(ini("Soldes", QStringLiteral("CptReel3")), QStringLiteral("38.50"));
+    EXPECT_EQ(ini("Soldes", QStringLiteral("CptBank3")), QStringLiteral("40.00"));
     EXPECT_EQ(ini("Soldes", QStringLiteral("CptReel5")), QStringLiteral("ERROR"));
     EXPECT_EQ(ini("Soldes", QStringLiteral("Journal")), table.changeMarker());
     EXPECT_EQ(ini("DeviseDefaut", QStringLiteral("Devise")), QStringLiteral("0"));
@@ -240,8 +240,8 @@ TEST_F(AccountsValidationTest, RenameConfirmedDeletesTheOldNamesOperations)
     EXPECT_EQ(bench.accounts.balances(1), (BalancePair{100.0, 100.0}));
     EXPECT_EQ(bench.accounts.balances(2), (BalancePair{-7.0, 0.0}));
     EXPECT_EQ(ini("Comptes", QStringLiteral("NOM1")), QStringLiteral("NOUVEAU"));
-    EXPECT_EQ(ini("Soldes", QStringLiteral("CptReel1")), QStringLiteral("100"));
-    EXPECT_EQ(ini("Soldes", QStringLiteral("CptReel2")), QStringLiteral("-7"));
+    EXPECT_EQ(ini("Soldes", QStringLiteral("CptReel1")), QStringLiteral("100.00"));
+    EXPECT_EQ(ini("Soldes", QStringLiteral("CptReel2")), QStringLiteral("-7.00"));
 }
 
 TEST_F(AccountsValidationTest, RenameCancelledStoresNothing)
@@ -316,9 +316,9 @@ TEST_F(AccountsValidationTest, NewAccountsAreStoredWithTheirBalancesAndCurrency)
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(ini("Comptes", QStringLiteral("NOM2")), QStringLiteral("LIVRET"));
     EXPECT_EQ(ini("Comptes", QStringLiteral("SOLDE2")), QStringLiteral("0.10")); // as typed
-    EXPECT_EQ(ini("Soldes", QStringLiteral("CptReel1")), QStringLiteral("1523.3"));
-    EXPECT_EQ(ini("Soldes", QStringLiteral("CptReel2")), QStringLiteral("0.3"));
-    EXPECT_EQ(ini("Soldes", QStringLiteral("CptBank2")), QStringLiteral("0.3"));
+    EXPECT_EQ(ini("Soldes", QStringLiteral("CptReel1")), QStringLiteral("1523.30"));
+    EXPECT_EQ(ini("Soldes", QStringLiteral("CptReel2")), QStringLiteral("0.30"));
+    EXPECT_EQ(ini("Soldes", QStringLiteral("CptBank2")), QStringLiteral("0.30"));
     EXPECT_EQ(ini("Soldes", QStringLiteral("Journal")), table.changeMarker());
     EXPECT_EQ(bench.accounts.accountList()->stringList(),
               QStringList({QStringLiteral("COURANT"), QStringLiteral("LIVRET")}));
@@ -358,7 +358,7 @@ TEST_F(AccountsValidationTest, ARemovalIsStoredAtOnceEvenWhenALaterCheckFails)
     bench.declare({{QStringLiteral("A"), QStringLiteral("10")},
                    {QStringLiteral("B"), QStringLiteral("20")},
                    {QStringLiteral("C"), QStringLiteral("30")}},
-                  AccountBook::Franc, BalancePair{999, 999});
+                  currency::Franc, BalancePair{999, 999});
     bench.form.name(2).clear();
     bench.form.opening(3) = QStringLiteral("trente"); // moves into slot 2 with C and is refused there
     bench.prompts.answerNext(true);
@@ -375,7 +375,7 @@ TEST_F(AccountsValidationTest, ARemovalIsStoredAtOnceEvenWhenALaterCheckFails)
     EXPECT_EQ(ini("Comptes", QStringLiteral("SOLDE2")),
               QStringLiteral("30")); // the stored text, not the refused one
     EXPECT_EQ(ini("Comptes", QStringLiteral("NOM3")), QStringLiteral("ERROR"));
-    EXPECT_EQ(ini("Soldes", QStringLiteral("CptReel2")), QStringLiteral("26"));
+    EXPECT_EQ(ini("Soldes", QStringLiteral("CptReel2")), QStringLiteral("26.00"));
     EXPECT_EQ(ini("Soldes", QStringLiteral("Journal")), table.changeMarker());
 
     // A second validation compares against the state reached: nothing is asked again.
@@ -438,7 +438,7 @@ TEST_F(AccountsValidationTest, CancelledCurrencyChangeRestoresTheFrancAndStillVa
     EXPECT_FALSE(bench.form.euro);
     EXPECT_EQ(focused, 1);
     EXPECT_EQ(bench.journal.rows().front().debit, 10.0);
-    EXPECT_EQ(bench.accounts.currency(), AccountBook::Franc);
+    EXPECT_EQ(bench.accounts.currency(), currency::Franc);
     EXPECT_EQ(ini("Comptes", QStringLiteral("NOM2")), QStringLiteral("B"));
     EXPECT_EQ(ini("DeviseDefaut", QStringLiteral("Devise")), QStringLiteral("0"));
 }
@@ -457,7 +457,7 @@ TEST_F(AccountsValidationTest, CurrencyChangeIsKeptWhenALaterCheckFailsAndNeverR
     const double f = currency::InverseTauxEuro;
     EXPECT_EQ(messages(), QStringList({CurrencyChanged, Gap}));
     EXPECT_DOUBLE_EQ(*bench.journal.rows().front().debit, 100 * f);
-    EXPECT_EQ(bench.accounts.currency(), AccountBook::Euro);
+    EXPECT_EQ(bench.accounts.currency(), currency::Euro);
     EXPECT_DOUBLE_EQ(bench.accounts.realBalance(1), (12345.67 - 100) * f);
     EXPECT_EQ(bench.form.opening(1), QStringLiteral("1882.09"));
     EXPECT_EQ(bench.form.opening(3), QStringLiteral("0.15"));
@@ -465,8 +465,7 @@ TEST_F(AccountsValidationTest, CurrencyChangeIsKeptWhenALaterCheckFailsAndNeverR
     EXPECT_EQ(ini("Comptes", QStringLiteral("NOM1")), QStringLiteral("A"));
     EXPECT_EQ(ini("Comptes", QStringLiteral("SOLDE1")), QStringLiteral("1882.09"));
     EXPECT_EQ(ini("Comptes", QStringLiteral("NOM3")), QStringLiteral("ERROR"));
-    EXPECT_EQ(ini("Soldes", QStringLiteral("CptReel1")),
-              AccountsSettings::formatGeneral15(bench.accounts.realBalance(1)));
+    EXPECT_EQ(ini("Soldes", QStringLiteral("CptReel1")), QStringLiteral("1866.84"));
     EXPECT_EQ(ini("Soldes", QStringLiteral("Journal")), table.changeMarker());
 
     bench.prompts.clear();
@@ -488,8 +487,10 @@ TEST_F(AccountsValidationTest, AnOpeningThatDoesNotConvertIsReportedThenRefused)
 
     EXPECT_FALSE(validate());
 
-    EXPECT_EQ(messages(), QStringList({QStringLiteral("Erreur de conversion de soldes"), CurrencyChanged,
-                                       QStringLiteral("Erreur de saisie du premier solde")}));
+    EXPECT_EQ(messages(),
+              QStringList({QStringLiteral("Erreur de conversion de soldes : le premier solde n'est "
+                                          "pas un nombre et n'a pas été converti. Saisissez-le en EURO."),
+                           CurrencyChanged, QStringLiteral("Erreur de saisie du premier solde")}));
     EXPECT_EQ(bench.form.opening(1), QStringLiteral("cent"));
     EXPECT_EQ(ini("Comptes", QStringLiteral("SOLDE1")), QStringLiteral("15.24")); // the stored opening
     EXPECT_EQ(ini("DeviseDefaut", QStringLiteral("Devise")), QStringLiteral("18"));
@@ -513,7 +514,7 @@ TEST_F(AccountsValidationTest, ConversionCancelledInItsProgressChangesNothing)
     EXPECT_FALSE(bench.form.euro);
     EXPECT_EQ(bench.form.opening(1), QStringLiteral("100"));
     EXPECT_EQ(bench.journal.rows().front().debit, 10.0);
-    EXPECT_EQ(bench.accounts.currency(), AccountBook::Franc);
+    EXPECT_EQ(bench.accounts.currency(), currency::Franc);
     EXPECT_EQ(bench.accounts.balances(1), (BalancePair{90, 100}));
     EXPECT_EQ(ini("DeviseDefaut", QStringLiteral("Devise")), QStringLiteral("0"));
     EXPECT_NE(bench.iniBytes(), before); // the accounts themselves were validated

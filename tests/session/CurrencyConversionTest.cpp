@@ -77,15 +77,15 @@ TEST_F(CurrencyConversionTest, EverythingFollowsTheJournalIntoEuros)
     bench.form.name(3) = QStringLiteral("NOUVEAU"); // typed, not validated yet
     bench.form.opening(3) = QStringLiteral("1000000");
 
-    EXPECT_EQ(convert(AccountBook::Euro), CurrencyConversion::Outcome::Converted);
+    EXPECT_EQ(convert(currency::Euro), CurrencyConversion::Outcome::Converted);
 
     const QVector<Operation> rows = bench.journal.rows();
     EXPECT_DOUBLE_EQ(*rows[0].debit, 100 * ToEuro); // not rounded to the cent
     EXPECT_FALSE(rows[0].credit.has_value());
     EXPECT_DOUBLE_EQ(*rows[1].credit, 50 * ToEuro);
-    EXPECT_EQ(table.recordedCurrency(), AccountBook::Euro);
+    EXPECT_EQ(table.recordedCurrency(), currency::Euro);
 
-    EXPECT_EQ(bench.accounts.currency(), AccountBook::Euro);
+    EXPECT_EQ(bench.accounts.currency(), currency::Euro);
     EXPECT_DOUBLE_EQ(bench.accounts.realBalance(1), 12245.67 * ToEuro);
     EXPECT_DOUBLE_EQ(bench.accounts.bankBalance(1), 12345.67 * ToEuro);
     EXPECT_DOUBLE_EQ(bench.accounts.bankBalance(2), 50 * ToEuro);
@@ -99,8 +99,7 @@ TEST_F(CurrencyConversionTest, EverythingFollowsTheJournalIntoEuros)
     EXPECT_EQ(bench.ini(QStringLiteral("DeviseDefaut"), QStringLiteral("Devise")), QStringLiteral("18"));
     EXPECT_EQ(bench.ini(QStringLiteral("Comptes"), QStringLiteral("SOLDE1")), QStringLiteral("1882.09"));
     EXPECT_EQ(bench.ini(QStringLiteral("Comptes"), QStringLiteral("NOM3")), QStringLiteral("ERROR"));
-    EXPECT_EQ(bench.ini(QStringLiteral("Soldes"), QStringLiteral("CptReel1")),
-              AccountsSettings::formatGeneral15(12245.67 * ToEuro));
+    EXPECT_EQ(bench.ini(QStringLiteral("Soldes"), QStringLiteral("CptReel1")), QStringLiteral("1866.84"));
     EXPECT_EQ(bench.ini(QStringLiteral("Soldes"), QStringLiteral("Journal")), table.changeMarker());
 }
 
@@ -108,26 +107,34 @@ TEST_F(CurrencyConversionTest, BackToFrancsGivesTheSameAmountsWithinFloatingPrec
 {
     bench.declare({{QStringLiteral("COURANT"), QStringLiteral("0")}});
     bench.addDebit(QStringLiteral("COURANT"), 100);
-    ASSERT_EQ(convert(AccountBook::Euro), CurrencyConversion::Outcome::Converted);
-    ASSERT_EQ(convert(AccountBook::Franc), CurrencyConversion::Outcome::Converted);
+    ASSERT_EQ(convert(currency::Euro), CurrencyConversion::Outcome::Converted);
+    ASSERT_EQ(convert(currency::Franc), CurrencyConversion::Outcome::Converted);
 
     EXPECT_NEAR(*bench.journal.rows().front().debit, 100.0, 1e-9);
     EXPECT_NEAR(bench.accounts.realBalance(1), -100.0, 1e-9);
-    EXPECT_EQ(bench.accounts.currency(), AccountBook::Franc);
+    EXPECT_EQ(bench.accounts.currency(), currency::Franc);
     EXPECT_EQ(bench.ini(QStringLiteral("DeviseDefaut"), QStringLiteral("Devise")), QStringLiteral("0"));
 }
 
-TEST_F(CurrencyConversionTest, AnOpeningBoxThatIsNoNumberStopsTheBoxesThere)
+// An unreadable box once stopped the rewrite: the boxes after it kept their franc texts and, corrected and
+// validated again, were stored as euro balances 6.56 times too large.
+TEST_F(CurrencyConversionTest, AnUnreadableOpeningBoxLeavesOnlyItselfUnconverted)
 {
     bench.declare({{QStringLiteral("A"), QStringLiteral("100")}});
     bench.addDebit(QStringLiteral("A"), 10);
-    bench.form.openings = {QStringLiteral("100"), QString(), QStringLiteral("12,5"), QStringLiteral("200")};
+    bench.form.openings = {QStringLiteral("100"),  QString(),
+                           QStringLiteral("12,5"), QStringLiteral("200"),
+                           QStringLiteral("abc"),  QStringLiteral("-50")};
 
-    EXPECT_EQ(convert(AccountBook::Euro), CurrencyConversion::Outcome::OpeningNotConverted);
+    CurrencyConversion conversion(table, bench.accounts, bench.iniPath());
+    EXPECT_EQ(conversion.convert(currency::Euro, bench.form.openings, CurrencyConversion::runDirectly),
+              CurrencyConversion::Outcome::OpeningNotConverted);
 
-    const AccountsForm::Texts expected{QStringLiteral("15.24"), QString(), QStringLiteral("12,5"),
-                                       QStringLiteral("200")};
+    const AccountsForm::Texts expected{QStringLiteral("15.24"), QString(),
+                                       QStringLiteral("12,5"),  QStringLiteral("30.49"),
+                                       QStringLiteral("abc"),   QStringLiteral("-7.62")};
     EXPECT_EQ(bench.form.openings, expected);
+    EXPECT_EQ(conversion.unconvertedSlots(), QList<int>({3, 5}));
     EXPECT_DOUBLE_EQ(*bench.journal.rows().front().debit, 10 * ToEuro);
     EXPECT_DOUBLE_EQ(bench.accounts.realBalance(1), 90 * ToEuro);
     EXPECT_EQ(bench.ini(QStringLiteral("DeviseDefaut"), QStringLiteral("Devise")), QStringLiteral("18"));
@@ -141,14 +148,14 @@ TEST_F(CurrencyConversionTest, CancelledWhileRunningChangesNothing)
     const AccountsForm form = bench.form;
     const AccountBook::SlotArray slotTable = bench.accounts.allSlots();
 
-    const auto outcome = convert(AccountBook::Euro, [](const CurrencyConversion::Work &work) {
+    const auto outcome = convert(currency::Euro, [](const CurrencyConversion::Work &work) {
         return work([](qint64, qint64) { return false; });
     });
 
     EXPECT_EQ(outcome, CurrencyConversion::Outcome::Cancelled);
     EXPECT_EQ(*bench.journal.rows().front().debit, 10.0);
     EXPECT_EQ(bench.accounts.allSlots(), slotTable);
-    EXPECT_EQ(bench.accounts.currency(), AccountBook::Franc);
+    EXPECT_EQ(bench.accounts.currency(), currency::Franc);
     EXPECT_EQ(bench.form, form);
     EXPECT_EQ(bench.iniBytes(), before);
 }
@@ -158,13 +165,13 @@ TEST_F(CurrencyConversionTest, AConvertedJournalIsKeptWhenTheDisplayReportsACanc
     bench.declare({{QStringLiteral("A"), QStringLiteral("100")}});
     bench.addDebit(QStringLiteral("A"), 10);
 
-    const auto outcome = convert(AccountBook::Euro, [](const CurrencyConversion::Work &work) {
+    const auto outcome = convert(currency::Euro, [](const CurrencyConversion::Work &work) {
         work([](qint64, qint64) { return true; });
         return false; // closed after the work had finished
     });
 
     EXPECT_EQ(outcome, CurrencyConversion::Outcome::Converted);
-    EXPECT_EQ(bench.accounts.currency(), AccountBook::Euro);
+    EXPECT_EQ(bench.accounts.currency(), currency::Euro);
     EXPECT_EQ(bench.ini(QStringLiteral("DeviseDefaut"), QStringLiteral("Devise")), QStringLiteral("18"));
 }
 
@@ -175,11 +182,11 @@ TEST_F(CurrencyConversionTest, AReadOnlySettingsFileStillLeavesTheAccountsInTheJ
     const QByteArray before = bench.iniBytes();
     ASSERT_TRUE(bench.makeIniReadOnly());
 
-    EXPECT_THROW(convert(AccountBook::Euro), UserError);
+    EXPECT_THROW(convert(currency::Euro), UserError);
 
     EXPECT_EQ(bench.iniBytes(), before);
     EXPECT_DOUBLE_EQ(*bench.journal.rows().front().debit, 10 * ToEuro);
-    EXPECT_EQ(bench.accounts.currency(), AccountBook::Euro); // no second conversion at the next validation
+    EXPECT_EQ(bench.accounts.currency(), currency::Euro); // no second conversion at the next validation
     EXPECT_DOUBLE_EQ(bench.accounts.realBalance(1), 90 * ToEuro);
     EXPECT_EQ(bench.form.opening(1), QStringLiteral("15.24"));
 }

@@ -1,5 +1,6 @@
 #include "store/Settings.h"
 
+#include "core/Currency.h"
 #include "core/UserError.h"
 
 #include <QDir>
@@ -193,7 +194,7 @@ settings::SavedState sampleState()
     state.expensePosts = {QStringLiteral("Loyer et Charges"), QStringLiteral("Téléphone")};
     state.incomePosts = {};
     state.modes = {QStringLiteral("CHEQUE"), QStringLiteral("CARTE BANCAIRE")};
-    state.rates = settings::defaultRates();
+    state.rates = currency::firstRunRates();
     state.rates[3] = QStringLiteral("420.5");
     state.sosNumbers = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
     state.accountNames[0] = QStringLiteral("COURANT");
@@ -234,7 +235,7 @@ TEST_F(SettingsFixture, SauveIniRewritesListsAndBalancesAndKeepsTheRest)
     EXPECT_FALSE(ini.hasKey(QStringLiteral("Depenses"), QStringLiteral("4")));
     EXPECT_FALSE(readRaw().contains("[Recettes]")) << "an empty list leaves no section";
     EXPECT_EQ(settings::readList(ini, QStringLiteral("Modes de paiement")), sampleState().modes);
-    for (int k = 1; k <= settings::RateCount; ++k)
+    for (int k = 1; k <= currency::ForeignCount; ++k)
         EXPECT_EQ(ini.readString(QStringLiteral("Change"), QString::number(k)), sampleState().rates.at(k - 1))
             << k;
     EXPECT_EQ(ini.readString(QStringLiteral("SOS"), QStringLiteral("Num3")), QStringLiteral("3"));
@@ -248,8 +249,7 @@ TEST_F(SettingsFixture, SauveIniRewritesListsAndBalancesAndKeepsTheRest)
     // "Soldes" is not erased: the free slot 3 keeps its old keys and gets no new ones.
     EXPECT_EQ(ini.readString(QStringLiteral("Soldes"), QStringLiteral("CptReel3")), QStringLiteral("55.00"));
     EXPECT_FALSE(ini.hasKey(QStringLiteral("Soldes"), QStringLiteral("CptReel4")));
-    EXPECT_EQ(ini.readString(QStringLiteral("Soldes"), QString::fromLatin1(settings::ChangeMarkerKey)),
-              QStringLiteral("42"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Soldes"), QString::fromLatin1("Journal")), QStringLiteral("42"));
 
     EXPECT_EQ(ini.readInteger(QStringLiteral("DeviseDefaut"), QStringLiteral("Devise"), -1), 18);
     EXPECT_FALSE(ini.hasKey(QStringLiteral("DeviseDefaut"), QStringLiteral("Other")))
@@ -335,6 +335,77 @@ INSTANTIATE_TEST_SUITE_P(
         SecretCase{"Error", "[Securite]\nMotPasseTable=ERROR\nMotPasseDefaut=ERROR\n", "MARVEK", "QUELVO"},
         SecretCase{"Empty", "[Securite]\nMotPasseTable=\nMotPasseDefaut=\n", "MARVEK", "QUELVO"}),
     [](const auto &row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace talvane
+
+namespace talvane {
+namespace {
+
+TEST_F(SettingsFixture, StartupReadsEveryValueTyped)
+{
+    writeRaw(
+        "[Modes de paiement]\n1=CHEQUE\n2=CARTE\n[Depenses]\n1=Loyer\n[Change]\n1=4.60\n17=6.05\n"
+        "[SOS]\nNum2=3615\n[DeviseDefaut]\nDevise=18\n[Comptes]\nNOM1=COURANT\nSOLDE1=100\nNOM3=LIVRET\n"
+        "SOLDE3=-5.5\n[Soldes]\nCptReel1=90.00\nCptBank1=100.00\nCptReel3=abc\nCptBank3=1\nJournal=id:7\n"
+        "[Securite]\nMotPasseTable=AUTRE\n");
+    const settings::StartupValues values = settings::loadForStartup(path());
+    EXPECT_FALSE(values.firstRunDefaultsWritten);
+    EXPECT_EQ(values.modes, QStringList({"CHEQUE", "CARTE"}));
+    EXPECT_EQ(values.expensePosts, QStringList({"Loyer"}));
+    EXPECT_TRUE(values.incomePosts.isEmpty());
+    ASSERT_EQ(values.rates.size(), currency::ForeignCount);
+    EXPECT_EQ(values.rates.first(), QStringLiteral("4.60"));
+    EXPECT_EQ(values.rates.at(1), QStringLiteral("ERROR")); // a missing rate shows the marker in its box
+    EXPECT_EQ(values.rates.last(), QStringLiteral("6.05"));
+    EXPECT_EQ(values.sosNumbers, QStringList({settings::defaultSosNumbers().at(0), "3615",
+                                              settings::defaultSosNumbers().at(2)}));
+    EXPECT_EQ(values.currency, currency::Euro);
+    EXPECT_EQ(values.accounts[0], (settings::AccountEntry{"COURANT", "100"}));
+    EXPECT_EQ(values.accounts[1], settings::AccountEntry{});
+    EXPECT_EQ(values.accounts[2], (settings::AccountEntry{"LIVRET", "-5.5"}));
+    EXPECT_EQ(values.balances[0], (settings::StoredBalances{90, 100}));
+    EXPECT_FALSE(values.balances[2].has_value()); // not a number: recomputed
+    EXPECT_EQ(values.journalChangeMarker, QStringLiteral("id:7"));
+    EXPECT_EQ(values.tablePassword, QStringLiteral("AUTRE"));
+}
+
+struct OpeningCase
+{
+    const char *name;
+    const char *comptes;
+    const char *expected; // the message, with %1 for the file
+};
+
+class OpeningBalanceMessage : public SettingsFixture, public ::testing::WithParamInterface<OpeningCase>
+{
+};
+
+// The start-up used to say only "Le solde initial du compte X n'est pas un nombre" (and "ERROR" for a
+// missing key): the user must learn where to correct it.
+TEST_P(OpeningBalanceMessage, NamesTheFileTheSectionAndTheKey)
+{
+    writeRaw(QByteArray("[Modes de paiement]\n1=CHEQUE\n[Comptes]\n") + GetParam().comptes);
+    try {
+        settings::loadForStartup(path());
+        ADD_FAILURE() << "the start-up read went through";
+    } catch (const UserError &error) {
+        EXPECT_EQ(error.message(),
+                  QString::fromUtf8(GetParam().expected).arg(QDir::toNativeSeparators(path())));
+        EXPECT_FALSE(error.message().contains(QStringLiteral("ERROR")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpeningBalanceMessage,
+    ::testing::Values(
+        OpeningCase{"NotANumber", "NOM1=COURANT\nSOLDE1=douze\n",
+                    "Le solde initial du compte COURANT n'est pas un nombre : \"douze\" (fichier « "
+                    "%1 », section « Comptes », clé « SOLDE1 »)."},
+        OpeningCase{"Missing", "NOM2=LIVRET\n",
+                    "Le solde initial du compte LIVRET manque (fichier « %1 », section « Comptes », "
+                    "clé « SOLDE2 »)."}),
+    [](const ::testing::TestParamInfo<OpeningCase> &c) { return std::string(c.param.name); });
 
 } // namespace
 } // namespace talvane

@@ -1,5 +1,6 @@
 #include "support/AccountsBench.h"
 
+#include "core/Currency.h"
 #include "core/Numbers.h"
 #include "session/BalanceRecompute.h"
 #include "store/IniFile.h"
@@ -41,7 +42,7 @@ void AccountsBench::declare(const std::vector<Account> &list, int currency, std:
         form.openings[i] = list[i].opening;
         previous[i] = list[i].name;
     }
-    form.euro = currency == AccountBook::Euro;
+    form.euro = currency == currency::Euro;
     accounts.setSlots(slotTable);
     accounts.setCurrency(currency);
 }

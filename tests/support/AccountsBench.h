@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AccountsForm.h"
+#include "core/Currency.h"
 #include "session/AccountBook.h"
 #include "support/JournalFixture.h"
 #include "support/RecordingPrompts.h"
@@ -33,7 +34,7 @@ public:
     // The accounts in slots 1, 2, ... with their opening texts and currency: written to Talvane.INI, loaded
     // into the account table (balances from the journal, or `stale` for every account when given), shown in
     // the boxes and taken as AnciensNoms.
-    void declare(const std::vector<Account> &accounts, int currency = AccountBook::Franc,
+    void declare(const std::vector<Account> &accounts, int currency = currency::Franc,
                  std::optional<BalancePair> stale = std::nullopt);
     // `count` accounts named C1, C2, ... with openings "10", "20", ...
     void declareNumbered(int count);

@@ -170,7 +170,7 @@ QWidget *TChange::euroPanel()
     fixColumns(grid);
 
     QLineEdit *box = rateEdit(panel, info);
-    box->setText(QString::fromLatin1(EnvironmentModels::EuroRateText));
+    box->setText(currency::euroRateText());
     box->setReadOnly(true);
     auto *country = label(panel, QStringLiteral("LabPaysEURO"), QString::fromUtf8(info.country), LabelStyle);
     country->setBuddy(box);

@@ -1,5 +1,6 @@
 #include "ui/environment/TCreCompte.h"
 
+#include "core/Currency.h"
 #include "core/ShellTexts.h"
 #include "session/AccountBook.h"
 #include "session/AccountsSettings.h"
@@ -120,7 +121,7 @@ TCreCompte::TCreCompte(AccountBook &accounts, QString settingsPath, QString data
 
     // Tab order: each slot's name then its opening balance, the buttons, the currency choice.
     QWidget *previous = nullptr;
-    for (int k = 0; k < AccountsForm::SlotCount; ++k) {
+    for (int k = 0; k < book::AccountSlots; ++k) {
         for (QWidget *next : {static_cast<QWidget *>(m_names[std::size_t(k)]),
                               static_cast<QWidget *>(m_openings[std::size_t(k)])}) {
             if (previous)
@@ -220,11 +221,11 @@ QGroupBox *TCreCompte::currencyGroup()
 
 void TCreCompte::loadFromAccounts()
 {
-    for (int k = 1; k <= AccountsForm::SlotCount; ++k) {
+    for (int k = 1; k <= book::AccountSlots; ++k) {
         m_form.name(k) = m_accounts.name(k);
         m_form.opening(k) = m_accounts.name(k).isEmpty() ? QString() : m_accounts.openingText(k);
     }
-    m_form.euro = m_accounts.currency() != AccountBook::Franc;
+    m_form.euro = m_accounts.currency() != currency::Franc;
     showForm();
 }
 
@@ -258,7 +259,7 @@ void TCreCompte::FormActivate()
         if (!m_journal)
             openJournal();
         m_previous = {};
-        for (int k = 1; k <= AccountBook::SlotCount; ++k)
+        for (int k = 1; k <= book::AccountSlots; ++k)
             m_previous[std::size_t(k - 1)] = m_accounts.name(k);
     });
 }
@@ -315,7 +316,7 @@ void TCreCompte::BtAnnuleClick()
 {
     guarded(m_prompts, [this] {
         AccountsForm stored = AccountsSettings(m_settingsPath).readBoxes();
-        stored.euro = m_accounts.currency() != AccountBook::Franc;
+        stored.euro = m_accounts.currency() != currency::Franc;
         m_form = stored;
         showForm();
         m_names[0]->setFocus(Qt::OtherFocusReason);
@@ -327,7 +328,7 @@ void TCreCompte::BtAnnuleClick()
 AccountsForm TCreCompte::formFromBoxes() const
 {
     AccountsForm form;
-    for (int k = 1; k <= AccountsForm::SlotCount; ++k) {
+    for (int k = 1; k <= book::AccountSlots; ++k) {
         form.name(k) = m_names[std::size_t(k - 1)]->text();
         form.opening(k) = m_openings[std::size_t(k - 1)]->text();
     }
@@ -337,7 +338,7 @@ AccountsForm TCreCompte::formFromBoxes() const
 
 void TCreCompte::showForm()
 {
-    for (int k = 1; k <= AccountsForm::SlotCount; ++k) {
+    for (int k = 1; k <= book::AccountSlots; ++k) {
         setTextKeepingCursor(m_names[std::size_t(k - 1)], m_form.name(k));
         setTextKeepingCursor(m_openings[std::size_t(k - 1)], m_form.opening(k));
     }

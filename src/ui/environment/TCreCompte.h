@@ -72,8 +72,8 @@ private:
     AccountsForm m_form;
     PreviousNames m_previous;
 
-    std::array<QLineEdit *, AccountsForm::SlotCount> m_names{};
-    std::array<QLineEdit *, AccountsForm::SlotCount> m_openings{};
+    std::array<QLineEdit *, book::AccountSlots> m_names{};
+    std::array<QLineEdit *, book::AccountSlots> m_openings{};
     QGroupBox *m_groupDevise = nullptr;
     QRadioButton *m_franc = nullptr;
     QRadioButton *m_euro = nullptr;

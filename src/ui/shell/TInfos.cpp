@@ -156,8 +156,8 @@ QWidget *TInfos::telephonePanel()
               PanelText);
     card->setWordWrap(true);
     layout->addWidget(card, 0, 0, 1, 5);
-    QLineEdit *paris = numberBox(0, QStringLiteral("EdNum1"), QStringLiteral("01 42 77 11 90"));
-    QLineEdit *province = numberBox(1, QStringLiteral("EdNum2"), QStringLiteral("02 54 42 12 12"));
+    QLineEdit *paris = numberBox(0, QStringLiteral("EdNum1"));
+    QLineEdit *province = numberBox(1, QStringLiteral("EdNum2"));
     auto *parisLabel = label(frame, QStringLiteral("LabParis"), QStringLiteral("Paris"), PanelText);
     parisLabel->setBuddy(paris);
     auto *provinceLabel = label(frame, QStringLiteral("LabProvince"), QStringLiteral("Province"), PanelText);
@@ -174,7 +174,7 @@ QWidget *TInfos::telephonePanel()
               PanelText);
     chequebook->setWordWrap(true);
     layout->addWidget(chequebook, 2, 0, 1, 5);
-    QLineEdit *anywhere = numberBox(2, QStringLiteral("EdNum3"), QStringLiteral("01 42 41 22 22"));
+    QLineEdit *anywhere = numberBox(2, QStringLiteral("EdNum3"));
     auto *anywhereLabel =
         label(frame, QStringLiteral("LabParisProvince"), QStringLiteral("Paris ou Province"), PanelText);
     anywhereLabel->setBuddy(anywhere);
@@ -183,9 +183,10 @@ QWidget *TInfos::telephonePanel()
     return frame;
 }
 
-QLineEdit *TInfos::numberBox(int row, const QString &name, const QString &defaultNumber)
+QLineEdit *TInfos::numberBox(int row, const QString &name)
 {
-    auto *box = new QLineEdit(defaultNumber, this);
+    // The models hold the default numbers until the start-up loads the stored ones.
+    auto *box = new QLineEdit(m_models.sosNumber(row), this);
     box->setObjectName(name);
     box->setMinimumWidth(160);
     box->setStyleSheet(

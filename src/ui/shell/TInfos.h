@@ -28,7 +28,7 @@ private:
     QWidget *euroPanel();
     QWidget *chequePanel();
     QWidget *telephonePanel();
-    QLineEdit *numberBox(int row, const QString &name, const QString &defaultNumber);
+    QLineEdit *numberBox(int row, const QString &name);
     void showNumbers();
 
     EnvironmentModels &m_models;

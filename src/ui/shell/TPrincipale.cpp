@@ -114,7 +114,7 @@ TPrincipale::~TPrincipale() = default;
 
 QString TPrincipale::settingsPath() const
 {
-    return QDir(m_context.dataDirectory).filePath(QString::fromLatin1(settings::FileName));
+    return settings::pathIn(m_context.dataDirectory);
 }
 
 void TPrincipale::changeEvent(QEvent *event)
@@ -160,10 +160,9 @@ void TPrincipale::firstActivation()
     std::optional<StartupSequence::CurrencyMismatch> mismatch;
     const bool loaded = guarded(m_context.prompts, [&] {
         BusyCursor busy;
-        IniFile ini(settingsPath());
         if (!m_journal)
             m_journal = std::make_unique<JournalTable>(m_context.dataDirectory);
-        StartupSequence sequence(ini, *m_journal, m_models, m_accounts);
+        StartupSequence sequence(settingsPath(), *m_journal, m_models, m_accounts);
         debitDue = sequence.run();
         mismatch = sequence.currencyMismatch();
     });

@@ -26,7 +26,7 @@ const char *const Codes[] = {"AUD", "BEF", "CAD", "CHF", "DEM", "DKK", "ESP", "F
 class TChangeTest : public ::testing::Test
 {
 protected:
-    TChangeTest() { m_models.setRates(settings::defaultRates()); }
+    TChangeTest() { m_models.setRates(currency::firstRunRates()); }
 
     template <typename T> T *child(const QString &name) { return m_screen.findChild<T *>(name); }
     QLineEdit *box(const QString &code) { return child<QLineEdit>(QStringLiteral("Ed") + code); }
@@ -94,10 +94,10 @@ TEST_F(TChangeTest, PointingAtACodeShowsTheCurrencyNameOnTheStatusLine)
 TEST_F(TChangeTest, BoxesShowTheModelsRatesAsLoaded)
 {
     for (int row = 0; row < currency::ForeignCount; ++row)
-        EXPECT_EQ(box(QLatin1String(Codes[row]))->text(), settings::defaultRates()[row]) << Codes[row];
+        EXPECT_EQ(box(QLatin1String(Codes[row]))->text(), currency::firstRunRates()[row]) << Codes[row];
 
     // A missing key reads "ERROR"; any text, however long, is shown whole.
-    QStringList loaded = settings::defaultRates();
+    QStringList loaded = currency::firstRunRates();
     loaded[0] = QStringLiteral("ERROR");
     loaded[11] = QString(300, u'7');
     loaded[16] = QString();

@@ -153,7 +153,7 @@ TEST_F(TCreCompteTest, ShowsTheAccountsAndCurrencyTheStartUpLoaded)
 {
     bench.declare({{QStringLiteral("COURANT"), QStringLiteral("1523.40")},
                    {QStringLiteral("LIVRET"), QStringLiteral("0")}},
-                  AccountBook::Euro);
+                  currency::Euro);
     EXPECT_EQ(nameBox(1)->text(), QStringLiteral("COURANT"));
     EXPECT_EQ(openingBox(1)->text(), QStringLiteral("1523.40"));
     EXPECT_EQ(nameBox(2)->text(), QStringLiteral("LIVRET"));
@@ -162,7 +162,7 @@ TEST_F(TCreCompteTest, ShowsTheAccountsAndCurrencyTheStartUpLoaded)
 
     // Loaded again after a later start-up.
     bench.accounts.setName(3, QStringLiteral("TITRES"));
-    bench.accounts.setCurrency(AccountBook::Franc);
+    bench.accounts.setCurrency(currency::Franc);
     screen().loadFromAccounts();
     EXPECT_EQ(nameBox(3)->text(), QStringLiteral("TITRES"));
     EXPECT_TRUE(franc()->isChecked());
@@ -298,7 +298,7 @@ TEST_F(TCreCompteTest, CurrencyChangeShowsConvertedOpeningsWhole)
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Changement de devise effectué !")});
     EXPECT_EQ(openingBox(1)->text(), QStringLiteral("152449017.24")); // longer than the typing limit
     EXPECT_DOUBLE_EQ(*bench.journal.rows().front().debit, 100 * currency::InverseTauxEuro);
-    EXPECT_EQ(bench.accounts.currency(), AccountBook::Euro);
+    EXPECT_EQ(bench.accounts.currency(), currency::Euro);
     EXPECT_EQ(bench.ini(QStringLiteral("Comptes"), QStringLiteral("SOLDE1")), QStringLiteral("152449017.24"));
     EXPECT_EQ(bench.ini(QStringLiteral("DeviseDefaut"), QStringLiteral("Devise")), QStringLiteral("18"));
     EXPECT_FALSE(screen().isVisible());

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace talvane::book {
+
+// How many accounts one book holds: the slots of the accounts screen and of Talvane.INI, numbered 1 to 10.
+inline constexpr int AccountSlots = 10;
+// The emergency telephone numbers of the information screen: lost card in Paris, in the provinces,
+// lost chequebook.
+inline constexpr int SosNumbers = 3;
+
+} // namespace talvane::book
