@@ -1,9 +1,9 @@
 // Measures our code against the plain SQL that gives the same answer, on one generated journal.
 #include "JournalGenerator.h"
 #include "JournalWritesBench.h"
+#include "SettingsBench.h"
 #include "StartupBench.h"
 #include "Stopwatch.h"
-
 #include "operations/Balances.h"
 #include "store/Filter.h"
 #include "store/JournalFiles.h"
@@ -17,7 +17,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-
 #include <cstdio>
 
 using namespace talvane;
@@ -39,10 +38,11 @@ QSqlDatabase rawConnection(const QString &directory)
 double rawBalance(QSqlDatabase &db, bool clearedOnly)
 {
     QSqlQuery q(db);
-    q.prepare(clearedOnly ? QStringLiteral("SELECT TOTAL(CASE WHEN RECETTE > 0 THEN RECETTE ELSE -DEPENSE END) "
-                                           "FROM BANQUE WHERE COMPTEBANCAIRE = ? AND ENREGISTRE = 'E'")
-                          : QStringLiteral("SELECT TOTAL(CASE WHEN RECETTE > 0 THEN RECETTE ELSE -DEPENSE END) "
-                                           "FROM BANQUE WHERE COMPTEBANCAIRE = ?"));
+    q.prepare(clearedOnly
+                  ? QStringLiteral("SELECT TOTAL(CASE WHEN RECETTE > 0 THEN RECETTE ELSE -DEPENSE END) "
+                                   "FROM BANQUE WHERE COMPTEBANCAIRE = ? AND ENREGISTRE = 'E'")
+                  : QStringLiteral("SELECT TOTAL(CASE WHEN RECETTE > 0 THEN RECETTE ELSE -DEPENSE END) "
+                                   "FROM BANQUE WHERE COMPTEBANCAIRE = ?"));
     q.addBindValue(Account);
     if (!q.exec() || !q.next())
         throw UserError(q.lastError().text());
@@ -155,6 +155,10 @@ int main(int argc, char **argv)
         }
         printLine("startup_stored", measureStartupMs(directory.path(), true));
         printLine("startup_recompute", measureStartupMs(directory.path(), false));
+        {
+            QTemporaryDir settingsDirectory;
+            printLine("settings_list_60000", measureSettingsListMs(settingsDirectory.path(), 60000));
+        }
     } catch (const UserError &error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         return 1;
