@@ -1,8 +1,10 @@
 // Measures our code against the plain SQL that gives the same answer, on one generated journal.
 #include "JournalGenerator.h"
 #include "JournalWritesBench.h"
+#include "SettingsBench.h"
 #include "StartupBench.h"
 #include "Stopwatch.h"
+#include "core/Balances.h"
 #include "core/UserError.h"
 #include "session/BalanceRecompute.h"
 #include "store/Filter.h"
@@ -154,6 +156,10 @@ int main(int argc, char **argv)
         }
         printLine("startup_stored", measureStartupMs(directory.path(), true));
         printLine("startup_recompute", measureStartupMs(directory.path(), false));
+        {
+            QTemporaryDir settingsDirectory;
+            printLine("settings_list_60000", measureSettingsListMs(settingsDirectory.path(), 60000));
+        }
     } catch (const UserError &error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         return 1;

@@ -1,6 +1,7 @@
 #include "store/DataDirectory.h"
 
 #include "core/UserError.h"
+#include "store/AtomicFile.h"
 #include "store/Settings.h"
 
 #include <QCoreApplication>
@@ -39,10 +40,16 @@ void DataDirectory::ensureUsable(const QString &directory)
                             .arg(shown));
     // Permission bits say little on network or read-only mounts: only a real write is proof.
     QTemporaryFile probe(QDir(directory).filePath(QStringLiteral("talvane-XXXXXX.tmp")));
-    if (!probe.open() || probe.write("0", 1) != 1 || !probe.flush())
+    if (!probe.open() || probe.write("0", 1) != 1 || !probe.flush()) {
+        if (AtomicFile::isDiskFull(probe))
+            throw UserError(QStringLiteral("Le disque qui contient le répertoire de données %1 est plein : "
+                                           "libérez de la place puis relancez le programme. Le programme va "
+                                           "s'arrêter.")
+                                .arg(shown));
         throw UserError(QStringLiteral("Le répertoire de données %1 n'est pas accessible en écriture : "
                                        "le programme va s'arrêter.")
                             .arg(shown));
+    }
 }
 
 } // namespace talvane

@@ -18,7 +18,8 @@ public:
     // QStandardPaths::AppDataLocation).
     static QString resolveForApplication();
 
-    // Creates the directory when missing and proves that a file can be written in it; throws UserError.
+    // Creates the directory when missing and proves that a file can be written in it; throws UserError,
+    // whose message says when the disk is full.
     static void ensureUsable(const QString &directory);
 };
 

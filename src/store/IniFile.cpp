@@ -1,11 +1,17 @@
+// Talvane.INI is read and written by our own code rather than by SimpleIni, because the file follows the
+// Windows profile-string rules and SimpleIni breaks three of them: it keeps the last of two duplicate keys
+// where Windows reads the first, it drops lines without "=" that Windows leaves in the file, and it folds
+// only ASCII letters where Windows matches accented section and key names without regard to case
+// ("[Dépenses]" is "[DÉPENSES]").
 #include "store/IniFile.h"
 
 #include "core/UserError.h"
+#include "store/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <limits>
@@ -34,6 +40,22 @@ struct Section
     bool headed = false; // lines before the first header belong to no section and are never read
     QByteArray header;
     std::vector<Line> lines;
+    bool erased = false; // kept in place so that the index's positions stay valid; never written
+};
+
+// Where an entry stands. Entries never move: a new line goes before the blank lines at a section's end,
+// which are never entries.
+struct Position
+{
+    std::size_t section;
+    std::size_t line;
+};
+
+// Every section of one name (a file may repeat a header) and their keys, the first of duplicates only.
+struct SectionIndex
+{
+    std::vector<std::size_t> sections; // in file order
+    QHash<QString, Position> keys;     // by folded key name
 };
 
 QString nativePath(const QString &path)
@@ -58,56 +80,75 @@ QString trimBlanks(const QString &text)
     return text.mid(begin, end - begin);
 }
 
-bool sameName(const QString &a, const QString &b)
+// Names are looked up by their case-folded form: the same folding as a case-insensitive comparison,
+// accented letters included.
+QString folded(const QString &name)
 {
-    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+    return name.toCaseFolded();
 }
 
-QStringDecoder makeDecoder(const QString &path)
+// The cp1252 converters of one IniFile, made once: looking a codec up by name costs more than converting
+// a whole line.
+class Cp1252
 {
-    QStringDecoder decoder(Codec);
-    if (!decoder.isValid())
-        throw UserError(
-            QStringLiteral("Le codage windows-1252 n'est pas disponible : le fichier de paramètres "
-                           "« %1 » ne peut pas être lu.")
-                .arg(nativePath(path)));
-    return decoder;
-}
+public:
+    explicit Cp1252(const QString &path) : m_path(path) {}
 
-QByteArray encode(const QString &text, const QString &path)
-{
-    QStringEncoder encoder(Codec);
-    if (!encoder.isValid())
-        throw UserError(
-            QStringLiteral("Le codage windows-1252 n'est pas disponible : le fichier de paramètres "
-                           "« %1 » ne peut pas être écrit.")
-                .arg(nativePath(path)));
-    const QByteArray bytes = encoder.encode(text);
-    // Every cp1252 character is one byte that decodes back to it; a character that cp1252 cannot hold
-    // comes out as a substitute byte that does not.
-    QStringDecoder decoder(Codec);
-    const QString back = decoder.decode(bytes);
-    if (!encoder.hasError() && back == text)
-        return bytes;
-    qsizetype i = 0;
-    for (qsizetype b = 0; i < text.size() && b < back.size(); ++b) {
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        if (text.mid(i, length) != back.at(b))
-            break;
-        i += length;
+    QString decode(QByteArrayView bytes)
+    {
+        if (!m_decoder.isValid())
+            throw UserError(
+                QStringLiteral("Le codage windows-1252 n'est pas disponible : le fichier de paramètres "
+                               "« %1 » ne peut pas être lu.")
+                    .arg(nativePath(m_path)));
+        m_decoder.resetState();
+        return m_decoder.decode(bytes);
     }
-    const qsizetype length = i < text.size() && text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-    throw UserError(QStringLiteral("Le caractère « %1 » du texte « %2 » ne peut pas être enregistré dans le "
-                                   "fichier de paramètres « %3 » (codage Windows occidental).")
-                        .arg(text.mid(i, length), text, nativePath(path)));
-}
 
+    QByteArray encode(const QString &text)
+    {
+        if (!m_encoder.isValid())
+            throw UserError(
+                QStringLiteral("Le codage windows-1252 n'est pas disponible : le fichier de paramètres "
+                               "« %1 » ne peut pas être écrit.")
+                    .arg(nativePath(m_path)));
+        m_encoder.resetState();
+        const QByteArray bytes = m_encoder.encode(text);
+        const bool failed = m_encoder.hasError();
+        // Every cp1252 character is one byte that decodes back to it; a character that cp1252 cannot hold
+        // comes out as a substitute byte that does not.
+        const QString back = decode(bytes);
+        if (!failed && back == text)
+            return bytes;
+        qsizetype i = 0;
+        for (qsizetype b = 0; i < text.size() && b < back.size(); ++b) {
+            const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            if (text.mid(i, length) != back.at(b))
+                break;
+            i += length;
+        }
+        const qsizetype length =
+            i < text.size() && text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        throw UserError(QStringLiteral("Le caractère « %1 » du texte « %2 » ne peut pas être enregistré dans "
+                                       "le fichier de paramètres « %3 » (codage Windows occidental).")
+                            .arg(text.mid(i, length), text, nativePath(m_path)));
+    }
+
+private:
+    QString m_path;
+    QStringEncoder m_encoder{Codec};
+    QStringDecoder m_decoder{Codec};
+};
+
+// The reader ends a line at CR or LF and a value at NUL, so none of them can be written back as written.
 void refuseLineBreak(const QString &text, const QString &path)
 {
     if (text.contains(u'\n') || text.contains(u'\r') || text.contains(QChar(0)))
-        throw UserError(QStringLiteral("Le texte « %1 » contient un saut de ligne : il ne peut pas être "
-                                       "enregistré dans le fichier de paramètres « %2 ».")
-                            .arg(QString(text).replace(u'\n', u' ').replace(u'\r', u' '), nativePath(path)));
+        throw UserError(
+            QStringLiteral("Le texte « %1 » contient un saut de ligne ou un caractère nul : il ne "
+                           "peut pas être enregistré dans le fichier de paramètres « %2 ».")
+                .arg(QString(text).replace(u'\n', u' ').replace(u'\r', u' ').replace(QChar(0), u' '),
+                     nativePath(path)));
 }
 
 std::optional<int> parseDecimal(const QString &text)
@@ -162,13 +203,18 @@ std::optional<int> parseHexadecimal(const QString &digits)
 
 struct IniFile::Impl
 {
+    explicit Impl(QString file) : path(std::move(file)), codec(path) {}
+
     QString path;
+    Cp1252 codec;
     std::vector<Section> sections;
-    QByteArray lineEnd = "\r\n"; // the Windows form for a new file; an existing file keeps its own
+    QHash<QString, SectionIndex> index; // by folded section name; erased sections are not in it
+    QByteArray lineEnd = "\r\n";        // the Windows form for a new file; an existing file keeps its own
 
     void load();
+    void parseLine(QByteArray raw);
+    void addSection(Section section);
     const Line *find(const QString &section, const QString &key) const;
-    Section *firstSection(const QString &section);
 };
 
 void IniFile::Impl::load()
@@ -186,67 +232,77 @@ void IniFile::Impl::load()
         throw UserError(
             QStringLiteral("Impossible de lire le fichier de paramètres « %1 ».").arg(nativePath(path)));
 
-    const qsizetype firstBreak = content.indexOf('\n');
-    if (firstBreak >= 0)
-        lineEnd =
-            firstBreak > 0 && content.at(firstBreak - 1) == '\r' ? QByteArray("\r\n") : QByteArray("\n");
-
-    QStringDecoder decoder = makeDecoder(path);
     sections.push_back(Section{});
+    const char *data = content.constData();
+    const qsizetype size = content.size();
+    bool lineEndKnown = false;
     qsizetype start = 0;
-    while (start < content.size()) {
-        qsizetype end = content.indexOf('\n', start);
-        if (end < 0)
-            end = content.size();
-        QByteArray raw = content.mid(start, end - start);
-        start = end + 1;
-        if (raw.endsWith('\r'))
-            raw.chop(1);
-
-        const QString text = trimBlanks(decoder.decode(raw));
-        if (text.startsWith(u'[')) {
-            qsizetype close = text.indexOf(u']');
-            if (close < 0)
-                close = text.size();
-            sections.push_back(Section{trimBlanks(text.mid(1, close - 1)), true, raw, {}});
-            continue;
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && data[end] != '\n' && data[end] != '\r')
+            ++end;
+        // CR LF is one line end; a lone CR or a lone LF is one too, as on the platform the file comes from.
+        const qsizetype breakLength = end + 1 < size && data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1;
+        if (!lineEndKnown && end < size) {
+            lineEnd = QByteArray(data + end, breakLength);
+            lineEndKnown = true;
         }
-        Line line{raw, false, {}, {}};
-        const qsizetype equals = text.indexOf(u'=');
-        if (equals > 0 && !text.startsWith(u';')) {
-            line.isEntry = true;
-            line.key = trimBlanks(text.left(equals));
-            line.value = trimBlanks(text.mid(equals + 1));
-        }
-        sections.back().lines.push_back(std::move(line));
+        parseLine(QByteArray(data + start, end - start));
+        start = end + breakLength;
     }
+}
+
+void IniFile::Impl::parseLine(QByteArray raw)
+{
+    // A NUL ends what the line says, as it ends the value for the Windows reader; the bytes after it stay
+    // in the file but are never read.
+    const qsizetype nul = raw.indexOf('\0');
+    const QString text =
+        trimBlanks(codec.decode(nul < 0 ? QByteArrayView(raw) : QByteArrayView(raw).first(nul)));
+    if (text.startsWith(u'[')) {
+        qsizetype close = text.indexOf(u']');
+        if (close < 0)
+            close = text.size();
+        addSection(Section{trimBlanks(text.mid(1, close - 1)), true, std::move(raw), {}});
+        return;
+    }
+    Line line{std::move(raw), false, {}, {}};
+    const qsizetype equals = text.indexOf(u'=');
+    if (equals > 0 && !text.startsWith(u';')) {
+        line.isEntry = true;
+        line.key = trimBlanks(text.left(equals));
+        line.value = trimBlanks(text.mid(equals + 1));
+        const Section &current = sections.back();
+        if (current.headed) {
+            // The first of duplicate keys wins: a later one is kept in the file but never indexed.
+            QHash<QString, Position> &keys = index[folded(current.name)].keys;
+            const QString name = folded(line.key);
+            if (!keys.contains(name))
+                keys.insert(name, Position{sections.size() - 1, current.lines.size()});
+        }
+    }
+    sections.back().lines.push_back(std::move(line));
+}
+
+void IniFile::Impl::addSection(Section section)
+{
+    index[folded(section.name)].sections.push_back(sections.size());
+    sections.push_back(std::move(section));
 }
 
 const Line *IniFile::Impl::find(const QString &section, const QString &key) const
 {
-    for (const Section &s : sections) {
-        if (!s.headed || !sameName(s.name, section))
-            continue;
-        for (const Line &line : s.lines) {
-            if (line.isEntry && sameName(line.key, key))
-                return &line;
-        }
-    }
-    return nullptr;
+    const auto named = index.constFind(folded(section));
+    if (named == index.constEnd())
+        return nullptr;
+    const auto entry = named->keys.constFind(folded(key));
+    if (entry == named->keys.constEnd())
+        return nullptr;
+    return &sections[entry->section].lines[entry->line];
 }
 
-Section *IniFile::Impl::firstSection(const QString &section)
+IniFile::IniFile(QString path) : d(std::make_unique<Impl>(std::move(path)))
 {
-    for (Section &s : sections) {
-        if (s.headed && sameName(s.name, section))
-            return &s;
-    }
-    return nullptr;
-}
-
-IniFile::IniFile(QString path) : d(std::make_unique<Impl>())
-{
-    d->path = std::move(path);
     d->load();
 }
 
@@ -284,31 +340,30 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     refuseLineBreak(section, d->path);
     refuseLineBreak(key, d->path);
     refuseLineBreak(value, d->path);
-    const QByteArray sectionBytes = encode(section, d->path);
-    const QByteArray raw = encode(key, d->path) + '=' + encode(value, d->path);
+    const QByteArray sectionBytes = d->codec.encode(section);
+    QByteArray raw = d->codec.encode(key) + '=' + d->codec.encode(value);
 
-    for (Section &s : d->sections) {
-        if (!s.headed || !sameName(s.name, section))
-            continue;
-        for (Line &line : s.lines) {
-            if (line.isEntry && sameName(line.key, key)) {
-                line = Line{raw, true, key, value};
-                return;
-            }
-        }
+    const QString sectionName = folded(section);
+    auto named = d->index.find(sectionName);
+    if (named == d->index.end()) {
+        d->addSection(Section{section, true, '[' + sectionBytes + ']', {}});
+        named = d->index.find(sectionName);
     }
-
-    Section *target = d->firstSection(section);
-    if (!target) {
-        d->sections.push_back(Section{section, true, '[' + sectionBytes + ']', {}});
-        target = &d->sections.back();
+    const QString keyName = folded(key);
+    if (const auto entry = named->keys.constFind(keyName); entry != named->keys.constEnd()) {
+        d->sections[entry->section].lines[entry->line] = Line{std::move(raw), true, key, value};
+        return;
     }
-    // A new key goes after the section's last non-blank line, before the blank lines that separate it
-    // from the next section.
-    auto position = target->lines.end();
-    while (position != target->lines.begin() && (position - 1)->raw.trimmed().isEmpty())
+    // A new key goes into the first section of that name, after its last non-blank line, before the
+    // blank lines that separate it from the next section.
+    const std::size_t target = named->sections.front();
+    std::vector<Line> &lines = d->sections[target].lines;
+    auto position = lines.end();
+    while (position != lines.begin() && (position - 1)->raw.trimmed().isEmpty())
         --position;
-    target->lines.insert(position, Line{raw, true, key, value});
+    const std::size_t line = std::size_t(position - lines.begin());
+    lines.insert(position, Line{std::move(raw), true, key, value});
+    named->keys.insert(keyName, Position{target, line});
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -318,46 +373,37 @@ void IniFile::writeInteger(const QString &section, const QString &key, int value
 
 void IniFile::eraseSection(const QString &section)
 {
-    std::erase_if(d->sections, [&](const Section &s) { return s.headed && sameName(s.name, section); });
+    const auto named = d->index.find(folded(section));
+    if (named == d->index.end())
+        return;
+    for (const std::size_t s : named->sections) {
+        d->sections[s].erased = true;
+        d->sections[s].lines.clear();
+    }
+    d->index.erase(named);
 }
 
 void IniFile::save()
 {
-    const QString shown = nativePath(d->path);
-    const QFileInfo info(d->path);
-    // A file without any write permission is read-only, even for an administrator who could replace it.
-    // (WriteUser is not a mode bit: it says whether this process may write, which is always so for root.)
-    constexpr auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    if (info.exists() && (!info.isWritable() || !(info.permissions() & writeBits)))
-        throw UserError(
-            QStringLiteral(
-                "Impossible d'enregistrer le fichier de paramètres « %1 » : il est en lecture seule.")
-                .arg(shown));
-
-    QByteArray content;
+    qsizetype size = 0;
     for (const Section &s : d->sections) {
-        if (s.headed)
-            content += s.header + d->lineEnd;
+        if (s.erased)
+            continue;
+        size += s.header.size() + d->lineEnd.size();
         for (const Line &line : s.lines)
-            content += line.raw + d->lineEnd;
+            size += line.raw.size() + d->lineEnd.size();
     }
-
-    QSaveFile file(d->path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        const QFileInfo directory(info.absolutePath());
-        const QString reason = !directory.isDir() ? QStringLiteral("le dossier n'existe pas")
-                               : !directory.isWritable()
-                                   ? QStringLiteral("le dossier est protégé en écriture")
-                                   : QStringLiteral("l'écriture est refusée");
-        throw UserError(QStringLiteral("Impossible d'enregistrer le fichier de paramètres « %1 » : %2.")
-                            .arg(shown, reason));
+    QByteArray content;
+    content.reserve(size);
+    for (const Section &s : d->sections) {
+        if (s.erased)
+            continue;
+        if (s.headed)
+            content.append(s.header).append(d->lineEnd);
+        for (const Line &line : s.lines)
+            content.append(line.raw).append(d->lineEnd);
     }
-    // commit() syncs the temporary file to disk before renaming it over the old one.
-    if (file.write(content) != content.size() || !file.commit())
-        throw UserError(
-            QStringLiteral("Impossible d'enregistrer le fichier de paramètres « %1 » : l'écriture a "
-                           "échoué (disque plein ?). L'ancien fichier est conservé.")
-                .arg(shown));
+    AtomicFile::replace(d->path, content, QStringLiteral("le fichier de paramètres"));
 }
 
 } // namespace talvane

@@ -6,11 +6,13 @@
 namespace talvane {
 
 // One routine's view of an INI settings file in cp1252, with the rules of Windows profile strings:
-// section and key names match without regard to case, a value is at most 1023 characters, the first
-// of two duplicate keys wins. The whole file is read at construction (a missing file is an empty one;
-// an existing file that cannot be read throws UserError; lines without "=" and stray bytes are kept
-// as they are but never read as keys) and changes stay in memory until save(), which replaces the file
-// atomically (temporary file, flush, sync, rename): a crash never leaves it half written.
+// section and key names match without regard to case (accented letters too), a value is at most 1023
+// characters, the first of two duplicate keys wins. The whole file is read at construction (a missing file
+// is an empty one; an existing file that cannot be read throws UserError). CR LF, LF and a lone CR each end
+// a line, and a NUL ends what a line says; lines without "=" and stray bytes are kept as they are but never
+// read as keys. Names are indexed, so reading or writing n keys takes time in proportion to n. Changes stay
+// in memory until save(), which replaces the file atomically (AtomicFile): a crash or a full disk never
+// leaves it half written.
 class IniFile
 {
 public:
@@ -30,8 +32,9 @@ public:
     int readInteger(const QString &section, const QString &key, int defaultValue) const;
     bool hasKey(const QString &section, const QString &key) const;
 
-    // Create the section or the key as needed. A text that cp1252 cannot hold, or a line break in a
-    // name or value, throws UserError naming the file; nothing is changed then.
+    // Create the section or the key as needed. A text that cp1252 cannot hold, or a line break or NUL in a
+    // name or value, throws UserError naming the file; nothing is changed then. What was read can always
+    // be written back.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, int value);
     void eraseSection(const QString &section);

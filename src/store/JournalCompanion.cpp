@@ -1,11 +1,11 @@
 #include "store/JournalCompanion.h"
 
 #include "core/UserError.h"
+#include "store/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 
 namespace talvane {
 
@@ -61,11 +61,7 @@ void JournalCompanion::write(const QString &path, const JournalInfo &info)
                                "identity=" + info.identity.toLatin1() + '\n' +
                                "salt=" + info.salt.toLatin1() + '\n' +
                                "check=" + info.passwordCheck.toLatin1() + '\n';
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
-        throw UserError(QStringLiteral("Le fichier %1 ne peut pas être écrit : %2.")
-                            .arg(shown(path), file.errorString()));
-    }
+    AtomicFile::replace(path, content, QStringLiteral("le fichier compagnon du journal"));
 }
 
 } // namespace talvane

@@ -15,7 +15,7 @@ public:
     // nullopt when the file does not exist; UserError naming the file when it cannot be read or is not
     // a companion file of a journal.
     static std::optional<JournalInfo> read(const QString &path);
-    // Atomic replacement (temporary file, flush, rename); UserError naming the file on failure.
+    // Atomic replacement (AtomicFile); UserError naming the file on failure, the old file then kept.
     static void write(const QString &path, const JournalInfo &info);
 };
 

@@ -47,46 +47,54 @@ PasswordKeeper::PasswordKeeper(QString settingsPath) : m_path(std::move(settings
 void PasswordKeeper::reload()
 {
     m_stored.clear();
-    m_expected.clear();
+    m_expected.reset();
     m_hashed = false;
+    m_settingsUnreadable = false;
     m_loadError.clear();
+    QString defaultPassword;
     try {
         const IniFile ini(m_path);
         m_stored = settings::storedPassword(ini);
-        if (m_stored == QString::fromLatin1(IniFile::Missing)) {
-            m_expected = settings::defaultUserPassword(ini);
-            return;
-        }
-        const QString shownPath = QDir::toNativeSeparators(m_path);
-        if (m_stored.startsWith(QString::fromLatin1(HashPrefix))) {
-            startSodium();
-            const QByteArray hash = m_stored.toLatin1();
-            // needs_rehash answers -1 for a text that is not a valid hash of this kind.
-            if (crypto_pwhash_str_needs_rehash(hash.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                               crypto_pwhash_MEMLIMIT_INTERACTIVE) < 0)
-                m_loadError =
-                    QStringLiteral("Le mot de passe enregistré dans le fichier « %1 » (section Code) est "
-                                   "endommagé : aucun mot de passe ne peut être accepté. Restaurez une "
-                                   "sauvegarde du fichier de paramètres.")
-                        .arg(shownPath);
-            else
-                m_hashed = true;
-            return;
-        }
-        m_expected = decodeLegacy(m_stored);
-        // An empty expected password would let anyone in with an empty box: refuse everything instead.
-        if (m_expected.isEmpty())
-            m_loadError =
-                QStringLiteral("Le mot de passe enregistré dans le fichier « %1 » (section Code) est "
-                               "illisible : aucun mot de passe ne peut être accepté. Restaurez une "
-                               "sauvegarde du fichier de paramètres.")
-                    .arg(shownPath);
+        defaultPassword = settings::defaultUserPassword(ini);
     } catch (const UserError &error) {
         // An unreadable file must not fall back to the default password: nothing matches.
-        m_expected.clear();
-        m_hashed = false;
+        m_settingsUnreadable = true;
         m_loadError = error.message();
+        return;
     }
+    if (m_stored == QString::fromLatin1(IniFile::Missing)) {
+        m_expected = defaultPassword;
+        return;
+    }
+    const QString shownPath = QDir::toNativeSeparators(m_path);
+    if (m_stored.startsWith(QString::fromLatin1(HashPrefix))) {
+        try {
+            startSodium();
+        } catch (const UserError &error) {
+            m_loadError = error.message();
+            return;
+        }
+        const QByteArray hash = m_stored.toLatin1();
+        // needs_rehash answers -1 for a text that is not a valid hash of this kind.
+        if (crypto_pwhash_str_needs_rehash(hash.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                           crypto_pwhash_MEMLIMIT_INTERACTIVE) < 0)
+            m_loadError =
+                QStringLiteral("Le mot de passe enregistré dans le fichier « %1 » (section Code) est "
+                               "endommagé : aucun mot de passe ne peut être accepté. Restaurez une "
+                               "sauvegarde du fichier de paramètres.")
+                    .arg(shownPath);
+        else
+            m_hashed = true;
+        return;
+    }
+    // The old form is taken as the old program read it, even when it reads as the empty password (an
+    // empty "Passe=") or as characters that cannot be typed; only a form it could not read at all is refused.
+    m_expected = decodeLegacy(m_stored);
+    if (!m_expected)
+        m_loadError = QStringLiteral("Le mot de passe enregistré dans le fichier « %1 » (section Code) est "
+                                     "illisible : aucun mot de passe ne peut être accepté. Restaurez une "
+                                     "sauvegarde du fichier de paramètres.")
+                          .arg(shownPath);
 }
 
 bool PasswordKeeper::matches(const QString &typed) const
@@ -99,7 +107,7 @@ bool PasswordKeeper::matches(const QString &typed) const
         const QByteArray bytes = typed.toUtf8();
         return crypto_pwhash_str_verify(hash.constData(), bytes.constData(), quint64(bytes.size())) == 0;
     }
-    return !m_expected.isEmpty() && typed == m_expected;
+    return m_expected && typed == *m_expected;
 }
 
 const QString &PasswordKeeper::loadError() const
@@ -114,7 +122,7 @@ void PasswordKeeper::upgradeStoredForm(const QString &typed)
         return;
     m_stored = storeHash(typed);
     m_hashed = true;
-    m_expected.clear();
+    m_expected.reset();
 }
 
 void PasswordKeeper::change(const QString &newPassword)
@@ -148,19 +156,17 @@ QString PasswordKeeper::encodeLegacy(const QString &password)
     return stored;
 }
 
-QString PasswordKeeper::decodeLegacy(const QString &stored)
+std::optional<QString> PasswordKeeper::decodeLegacy(const QString &stored)
 {
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
     QString password;
-    // Two digits per letter; a trailing single character is ignored.
+    // Two digits per character; a trailing single character is ignored.
     for (qsizetype position = 0; position + 1 < stored.size(); position += 2) {
         const QChar tens = stored.at(position);
         const QChar units = stored.at(position + 1);
-        if (tens < u'0' || tens > u'9' || units < u'0' || units > u'9')
-            return {};
-        const QChar letter(char16_t((tens.unicode() - u'0') * 10 + (units.unicode() - u'0')));
-        if (!isCapitalLetter(letter))
-            return {};
-        password += letter;
+        if (!isDigit(tens) || !isDigit(units))
+            return std::nullopt;
+        password += QChar(char16_t((tens.unicode() - u'0') * 10 + (units.unicode() - u'0')));
     }
     return password;
 }

@@ -3,7 +3,9 @@
 #include "store/Password.h"
 #include "support/ProgramFixture.h"
 #include "ui/shell/TMotPasse.h"
+#include "ui/shell/TPrincipale.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -136,6 +138,30 @@ TEST(PasswordScreenTest, UnreadableStoredPasswordAcceptsNothingAndSaysWhy)
     EXPECT_TRUE(f.prompts.last().text.contains(QStringLiteral("Talvane.INI")))
         << f.prompts.last().text.toStdString();
     EXPECT_EQ(f.iniBytes(), content);
+}
+
+// With a folder in the place of Talvane.INI, every attempt at the password screen showed the same error
+// again, and only ANNULATION left it.
+TEST(SettingsFolderRepeatsTheMessageRegression, SaysItOnceNamingTheFileAndEndsWithoutWriting)
+{
+    ProgramFixture f;
+    ASSERT_TRUE(QDir(f.dataDirectory()).mkdir(QStringLiteral("Talvane.INI")));
+    f.answerPassword(QStringLiteral("QUELVO"));
+    f.answerPassword(QStringLiteral("QUELVO"));
+    f.answerPassword(Answer{{}, {}, {}, Button::Cancel});
+    ASSERT_TRUE(f.start());
+    EXPECT_TRUE(f.ended());
+    EXPECT_FALSE(f.started());
+    EXPECT_NE(f.program().exitCode(), 0);
+    EXPECT_EQ(f.passwordShowings(), 0) << "no attempt can succeed: the screen is not shown";
+    ASSERT_EQ(f.prompts.prompts().size(), 1) << f.prompts.texts().join(u'|').toStdString();
+    EXPECT_EQ(f.prompts.last().kind, RecordingPrompts::Kind::Error);
+    EXPECT_TRUE(f.prompts.last().text.contains(QDir::toNativeSeparators(f.iniPath())))
+        << f.prompts.last().text.toStdString();
+    EXPECT_EQ(QDir(f.dataDirectory()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Talvane.INI")});
+    EXPECT_TRUE(QDir(f.iniPath()).isEmpty());
+    EXPECT_FALSE(f.program().mainWindow().isVisible());
 }
 
 struct RefusedChangeCase

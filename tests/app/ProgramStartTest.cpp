@@ -6,13 +6,17 @@
 #include "store/JournalTable.h"
 #include "store/Settings.h"
 #include "support/ProgramFixture.h"
+#include "support/SmallDisk.h"
 #include "ui/shell/TInfos.h"
 #include "ui/shell/TPrincipale.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace talvane {
 namespace {
@@ -246,11 +250,11 @@ TEST(ProgramStartTest, FailedSaveAtQuitKeepsTheProgramRunning)
     ASSERT_TRUE(QFile::setPermissions(f.iniPath(), QFileDevice::ReadOwner | QFileDevice::ReadUser));
     f.program().models().setModes({QStringLiteral("NOUVEAU")});
 
-    f.quit();
+    f.quit(); // the box offering to quit without saving is answered with its default, Cancel
     EXPECT_FALSE(f.ended());
     EXPECT_TRUE(f.program().mainWindow().isVisible());
     ASSERT_EQ(f.prompts.prompts().size(), 1);
-    EXPECT_EQ(f.prompts.last().kind, RecordingPrompts::Kind::Error);
+    EXPECT_EQ(f.prompts.last().kind, RecordingPrompts::Kind::Confirm);
     EXPECT_TRUE(f.prompts.last().text.contains(QStringLiteral("Talvane.INI")))
         << f.prompts.last().text.toStdString();
     EXPECT_EQ(f.iniBytes(), before);
@@ -264,6 +268,88 @@ TEST(ProgramStartTest, FailedSaveAtQuitKeepsTheProgramRunning)
     EXPECT_EQ(settings::readList(IniFile(f.iniPath()), QStringLiteral("Modes de paiement")),
               QStringList{QStringLiteral("NOUVEAU")});
 }
+
+// A save at quit that could never succeed kept the user in the program: the only way out was to kill it.
+struct FailedSaveCase
+{
+    const char *name;
+    // Makes the coming save fail; returns a reason to skip, or an empty text. Runs after the start.
+    std::function<QString(ProgramFixture &f, std::unique_ptr<SmallDisk> &disk)> breakTheSave;
+    const char *inMessage;
+};
+
+void PrintTo(const FailedSaveCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const FailedSaveCase FailedSaves[] = {
+    {"ReadOnlyFile",
+     [](ProgramFixture &f, std::unique_ptr<SmallDisk> &) {
+         QFile::setPermissions(f.iniPath(), QFileDevice::ReadOwner | QFileDevice::ReadUser);
+         return QString();
+     },
+     "lecture seule"},
+    {"CharacterTheFileCannotHold",
+     [](ProgramFixture &f, std::unique_ptr<SmallDisk> &) {
+         f.program().models().setModes({QStringLiteral("NEIGE ☃")});
+         return QString();
+     },
+     "☃"},
+    {"FullDisk",
+     [](ProgramFixture &, std::unique_ptr<SmallDisk> &disk) {
+         if (!disk->mounted())
+             return disk->skipReason();
+         return disk->fill() ? QString() : QStringLiteral("the small disk did not fill");
+     },
+     "le disque est plein"},
+};
+
+class FailedSaveTrapsTheUserAtQuitRegression
+    : public ::testing::TestWithParam<std::tuple<FailedSaveCase, bool>>
+{
+};
+
+TEST_P(FailedSaveTrapsTheUserAtQuitRegression, OffersToQuitWithoutSaving)
+{
+    const auto &[failure, quitAnyway] = GetParam();
+    ProgramFixture f;
+    // The data directory on a small disk of its own, mounted before anything is written in it.
+    auto disk = std::make_unique<SmallDisk>(f.dataDirectory(), 2048);
+    ASSERT_TRUE(f.startWithDefaultPassword());
+    ASSERT_TRUE(f.started());
+    const QString skip = failure.breakTheSave(f, disk);
+    if (!skip.isEmpty())
+        GTEST_SKIP() << skip.toStdString();
+    const QByteArray before = f.iniBytes();
+    ASSERT_FALSE(before.isEmpty());
+
+    f.prompts.answerNext(quitAnyway);
+    f.quit();
+    ASSERT_EQ(f.prompts.prompts().size(), 1) << f.prompts.texts().join(u'|').toStdString();
+    EXPECT_EQ(f.prompts.last().kind, RecordingPrompts::Kind::Confirm);
+    EXPECT_TRUE(f.prompts.last().text.contains(QDir::toNativeSeparators(f.iniPath())))
+        << f.prompts.last().text.toStdString();
+    EXPECT_TRUE(f.prompts.last().text.contains(QString::fromUtf8(failure.inMessage)))
+        << f.prompts.last().text.toStdString();
+    EXPECT_TRUE(f.prompts.last().text.contains(QStringLiteral("Quitter quand même ?")))
+        << f.prompts.last().text.toStdString();
+    EXPECT_EQ(f.iniBytes(), before) << "nothing is written either way";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(f.ended(), quitAnyway);
+    EXPECT_EQ(f.program().mainWindow().isVisible(), !quitAnyway);
+    EXPECT_EQ(f.sounds.names().contains(QStringLiteral("AUREVOIR")), quitAnyway);
+    if (quitAnyway) {
+        EXPECT_EQ(f.program().exitCode(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, FailedSaveTrapsTheUserAtQuitRegression,
+                         ::testing::Combine(::testing::ValuesIn(FailedSaves), ::testing::Bool()),
+                         [](const auto &row) {
+                             return std::string(std::get<0>(row.param).name) +
+                                    (std::get<1>(row.param) ? "_Ok" : "_Cancel");
+                         });
 
 TEST(ProgramStartTest, LaterActivationsLoadAndPlayNothing)
 {

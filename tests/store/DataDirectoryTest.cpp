@@ -1,6 +1,7 @@
 #include "store/DataDirectory.h"
 
 #include "core/UserError.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +56,29 @@ TEST_F(DataDirectoryTest, UnusableLocationEndsWithAFrenchMessageNamingIt)
         EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(impossible))) << error.what();
         EXPECT_TRUE(error.message().contains(QStringLiteral("répertoire de données"))) << error.what();
     }
+}
+
+// The start-up said that a full disk was "not writable", which sends the user after permissions.
+TEST_F(DataDirectoryTest, FullDiskAtStartSaysNotWritableRegression)
+{
+    SmallDisk disk(path(QStringLiteral("donnees")));
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    ASSERT_TRUE(disk.fill());
+    try {
+        DataDirectory::ensureUsable(disk.directory());
+        FAIL() << "a full disk was taken as usable";
+    } catch (const UserError &error) {
+        EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(disk.directory()))) << error.what();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("est plein"))) << error.what();
+        EXPECT_FALSE(error.message().contains(QStringLiteral("accessible en écriture"))) << error.what();
+    }
+    EXPECT_EQ(QDir(disk.directory()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QString::fromLatin1(SmallDisk::FillerName)})
+        << "the write probe must not stay behind";
+
+    disk.release();
+    EXPECT_NO_THROW(DataDirectory::ensureUsable(disk.directory()));
 }
 
 } // namespace

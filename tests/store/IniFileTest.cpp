@@ -1,6 +1,7 @@
 #include "store/IniFile.h"
 
 #include "core/UserError.h"
+#include "store/Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,6 +99,181 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"MissingSection", "[A]\nk=v\n", "Z", "k", "ERROR"},
         ReadCase{"ValueCutAt1023", QByteArray("[A]\nk=") + LongValue + "\n", "A", "k", Cut1023.c_str()}),
     [](const auto &row) { return std::string(row.param.name); });
+
+// ---- Line ends -----------------------------------------------------------------------------------------
+
+// A file whose lines end with CR alone was read as one line: no account, no list, the defaults written over
+// it and the stored password ignored.
+struct LineEndCase
+{
+    const char *name;
+    QByteArray lineEnd;
+};
+
+void PrintTo(const LineEndCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CrOnlyLineEndsReadAsOneLineRegression : public IniFileFixture,
+                                              public ::testing::WithParamInterface<LineEndCase>
+{
+};
+
+TEST_P(CrOnlyLineEndsReadAsOneLineRegression, EveryLineEndEndsALine)
+{
+    const QByteArray end = GetParam().lineEnd;
+    writeRaw("[Comptes]" + end + "NOM1=COURANT" + end + "[Modes de paiement]" + end + "1=CHEQUE" + end +
+             "2=CARTE" + end + "[Code]" + end + "Passe=656667" + end);
+    {
+        IniFile ini(path());
+        EXPECT_EQ(ini.readString(QStringLiteral("Comptes"), QStringLiteral("NOM1")),
+                  QStringLiteral("COURANT"));
+        EXPECT_EQ(settings::readList(ini, QStringLiteral("Modes de paiement")),
+                  QStringList({QStringLiteral("CHEQUE"), QStringLiteral("CARTE")}));
+        EXPECT_EQ(ini.readString(QStringLiteral("Code"), QStringLiteral("Passe")), QStringLiteral("656667"));
+        EXPECT_FALSE(settings::writeFirstRunDefaultsIfNeeded(ini)) << "a file with modes gets no defaults";
+        // A change keeps the file's own line ends and every other line as it was.
+        ini.writeString(QStringLiteral("Comptes"), QStringLiteral("NOM1"), QStringLiteral("LIVRET"));
+        ini.save();
+    }
+    EXPECT_EQ(readRaw(), "[Comptes]" + end + "NOM1=LIVRET" + end + "[Modes de paiement]" + end + "1=CHEQUE" +
+                             end + "2=CARTE" + end + "[Code]" + end + "Passe=656667" + end);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, CrOnlyLineEndsReadAsOneLineRegression,
+                         ::testing::Values(LineEndCase{"CrLf", "\r\n"}, LineEndCase{"Lf", "\n"},
+                                           LineEndCase{"Cr", "\r"}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(IniFileFixture, MixedLineEndsEachEndALine)
+{
+    writeRaw("[A]\rk1=1\r\nk2=2\nk3=3\r\r\nk4=4");
+    const IniFile ini(path());
+    for (const char *key : {"k1", "k2", "k3", "k4"})
+        EXPECT_EQ(ini.readString(QStringLiteral("A"), QString::fromLatin1(key)), QString(QLatin1Char(key[1])))
+            << key;
+}
+
+// A value with a stray CR or a NUL was read whole, and then every save failed with "contient un saut de
+// ligne" (the message itself cut at the NUL when shown).
+struct StrayByteCase
+{
+    const char *name;
+    QByteArray file;
+    QStringList posts; // as read
+};
+
+void PrintTo(const StrayByteCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class StrayCrOrNulMakesEverySaveFailRegression : public IniFileFixture,
+                                                 public ::testing::WithParamInterface<StrayByteCase>
+{
+};
+
+TEST_P(StrayCrOrNulMakesEverySaveFailRegression, WhatIsReadCanBeWrittenBack)
+{
+    writeRaw(GetParam().file);
+    IniFile ini(path());
+    const QStringList posts = settings::readList(ini, QStringLiteral("Depenses"));
+    EXPECT_EQ(posts, GetParam().posts);
+    // What the settings routine does with a list at quit: erase the section, write the list back.
+    ini.eraseSection(QStringLiteral("Depenses"));
+    for (qsizetype i = 0; i < posts.size(); ++i)
+        ASSERT_NO_THROW(ini.writeString(QStringLiteral("Depenses"), QString::number(i + 1), posts.at(i)));
+    ASSERT_NO_THROW(ini.save());
+    EXPECT_EQ(settings::readList(IniFile(path()), QStringLiteral("Depenses")), posts);
+}
+
+const QString Eau = QStringLiteral("Eau");
+const QString Loyer = QStringLiteral("Loyer");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StrayCrOrNulMakesEverySaveFailRegression,
+    ::testing::Values(
+        StrayByteCase{"CrInValue", "[Depenses]\r\n1=Eau\rGaz\r\n2=Loyer\r\n", {Eau, Loyer}},
+        StrayByteCase{"NulInValue", bytes("[Depenses]\n1=Eau\0Gaz\n2=Loyer\n"), {Eau, Loyer}},
+        StrayByteCase{"NulAtStartOfValueEndsTheList", bytes("[Depenses]\n1=Eau\n2=\0Gaz\n3=Loyer\n"), {Eau}},
+        StrayByteCase{"NulBeforeEqualsMakesNoKey", bytes("[Depenses]\n1=Eau\n2\0=Gaz\n3=Loyer\n"), {Eau}},
+        StrayByteCase{"NulInSectionHeader", bytes("[Depenses\0 vieux]\n1=Eau\n"), {Eau}}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(IniFileFixture, RefusedNulIsShownNotCut)
+{
+    IniFile ini(path());
+    try {
+        ini.writeString(QStringLiteral("A"), QStringLiteral("k"),
+                        QStringLiteral("Eau") + QChar(0) + QStringLiteral("Gaz"));
+        FAIL() << "a NUL cannot be written: the reader would end the value there";
+    } catch (const UserError &error) {
+        EXPECT_FALSE(error.message().contains(QChar(0))) << "a message box stops at a NUL";
+        EXPECT_TRUE(error.message().contains(QStringLiteral("Eau Gaz"))) << error.what();
+        EXPECT_TRUE(error.message().endsWith(QStringLiteral("« %1 ».").arg(QDir::toNativeSeparators(path()))))
+            << error.what();
+    }
+}
+
+// ---- Names as the lookups fold them ------------------------------------------------------------------
+
+struct FoldCase
+{
+    const char *name;
+    QByteArray file;
+    const char *section; // UTF-8, as the program writes it
+    const char *key;
+    QByteArray expected; // the file after the write and the save
+};
+
+void PrintTo(const FoldCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class IniWriteFindsTheReadKeyTest : public IniFileFixture, public ::testing::WithParamInterface<FoldCase>
+{
+};
+
+// A write replaces the key that a read of the same names finds, never adds a second one beside it.
+TEST_P(IniWriteFindsTheReadKeyTest, ReplacesItInPlace)
+{
+    writeRaw(GetParam().file);
+    IniFile ini(path());
+    const QString section = QString::fromUtf8(GetParam().section);
+    const QString key = QString::fromUtf8(GetParam().key);
+    ini.writeString(section, key, QStringLiteral("neuf"));
+    EXPECT_EQ(ini.readString(section, key), QStringLiteral("neuf"));
+    ini.save();
+    EXPECT_EQ(readRaw(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniWriteFindsTheReadKeyTest,
+    ::testing::Values(FoldCase{"AccentedCapitals", "[D\xC9PENSES]\n\xC9T\xC9=vieux\n", "Dépenses", "été",
+                               "[D\xC9PENSES]\n\xE9t\xE9=neuf\n"},
+                      FoldCase{"FirstOfDuplicates", "[A]\nk=1\nK=2\n", "a", "K", "[A]\nK=neuf\nK=2\n"},
+                      FoldCase{"KeyInRepeatedSection", "[A]\nx=1\n[B]\ny=2\n[a]\nk=3\n", "A", "k",
+                               "[A]\nx=1\n[B]\ny=2\n[a]\nk=neuf\n"},
+                      FoldCase{"NewKeyGoesToTheFirstCopy", "[A]\nx=1\n\n[a]\ny=2\n", "A", "z",
+                               "[A]\nx=1\nz=neuf\n\n[a]\ny=2\n"},
+                      FoldCase{"MissingSectionIsAdded", "[A]\nx=1\n", "B", "k", "[A]\nx=1\n[B]\nk=neuf\n"}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(IniFileFixture, SectionErasedThenWrittenComesBackAtTheEnd)
+{
+    writeRaw("[Depenses]\n1=a\n[SOS]\nNum1=x\n[depenses]\n2=b\n");
+    IniFile ini(path());
+    ini.eraseSection(QStringLiteral("DEPENSES"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Depenses"), QStringLiteral("2")), QStringLiteral("ERROR"));
+    ini.writeString(QStringLiteral("Depenses"), QStringLiteral("1"), QStringLiteral("c"));
+    ini.eraseSection(QStringLiteral("SOS"));
+    ini.writeString(QStringLiteral("SOS"), QStringLiteral("Num1"), QStringLiteral("y"));
+    EXPECT_EQ(ini.readString(QStringLiteral("depenses"), QStringLiteral("1")), QStringLiteral("c"));
+    ini.save();
+    EXPECT_EQ(readRaw(), QByteArray("[Depenses]\n1=c\n[SOS]\nNum1=y\n"));
+}
 
 TEST_F(IniFileFixture, MissingFileReadsDefaults)
 {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace talvane {
 namespace {
@@ -44,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LegacyFormTest,
 struct DecodeCase
 {
     const char *stored;
-    const char *expected; // empty: does not decode
+    std::optional<QString> expected; // nullopt: does not decode
 };
 
 void PrintTo(const DecodeCase &c, std::ostream *os)
@@ -56,20 +57,23 @@ class LegacyDecodeTest : public ::testing::TestWithParam<DecodeCase>
 {
 };
 
-TEST_P(LegacyDecodeTest, DecodesOnlyPairsOfDigitsNamingLetters)
+TEST_P(LegacyDecodeTest, ReadsEachPairOfDigitsAsACharacterCode)
 {
-    EXPECT_EQ(PasswordKeeper::decodeLegacy(QString::fromLatin1(GetParam().stored)).toStdString(),
-              GetParam().expected);
+    EXPECT_EQ(PasswordKeeper::decodeLegacy(QString::fromLatin1(GetParam().stored)), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LegacyDecodeTest,
-                         ::testing::Values(DecodeCase{"6566677", "ABC"}, // a trailing single digit is ignored
-                                           DecodeCase{"6", ""}, DecodeCase{"65X", "A"},
-                                           DecodeCase{"6A66", ""}, DecodeCase{"AB", ""},
-                                           DecodeCase{"6564", ""}, // 64 is "@"
-                                           DecodeCase{"6597", ""}, // 97 is "a"
-                                           DecodeCase{"91", ""}, DecodeCase{" 65", ""},
-                                           DecodeCase{"-6", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LegacyDecodeTest,
+    ::testing::Values(DecodeCase{"6566677", QStringLiteral("ABC")}, // a trailing single digit is ignored
+                      DecodeCase{"65X", QStringLiteral("A")},       // whatever it is
+                      DecodeCase{"6", QStringLiteral("")}, DecodeCase{"", QStringLiteral("")},
+                      DecodeCase{"4849", QStringLiteral("01")}, DecodeCase{"6564", QStringLiteral("A@")},
+                      DecodeCase{"6597", QStringLiteral("Aa")}, DecodeCase{"0065", QString(QChar(0)) + u'A'},
+                      DecodeCase{"6A66", std::nullopt}, DecodeCase{"AB", std::nullopt},
+                      DecodeCase{" 65", std::nullopt}, DecodeCase{"-6", std::nullopt},
+                      DecodeCase{"65\xB2"
+                                 "66",
+                                 std::nullopt})); // a superscript two is not a decimal digit
 
 struct AcceptCase
 {
@@ -217,7 +221,7 @@ class UndecodableStoredFormTest : public PasswordKeeperTest,
 {
 };
 
-// The old program decoded such forms to an empty or partial password; here nothing is accepted.
+// A form that the old program could not read at all, or a damaged hash: nothing is accepted.
 TEST_P(UndecodableStoredFormTest, FailsClosed)
 {
     writeRaw(QByteArray("[Code]\nPasse=") + GetParam() + "\n");
@@ -226,6 +230,7 @@ TEST_P(UndecodableStoredFormTest, FailsClosed)
     EXPECT_FALSE(keeper.loadError().isEmpty());
     EXPECT_TRUE(keeper.loadError().contains(QStringLiteral("Talvane.INI")))
         << keeper.loadError().toStdString();
+    EXPECT_FALSE(keeper.settingsUnreadable()) << "the file was read; only its password is damaged";
     for (const QString &typed :
          {QString(), QStringLiteral("QUELVO"), QStringLiteral("A"), QStringLiteral("AB")})
         EXPECT_FALSE(keeper.matches(typed)) << typed.toStdString();
@@ -234,8 +239,55 @@ TEST_P(UndecodableStoredFormTest, FailsClosed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UndecodableStoredFormTest,
-                         ::testing::Values("", "6", "65AB", "6564", "hello", "$argon2id$garbage",
+                         ::testing::Values("65AB", "hello", "6A", "65 66", "$argon2id$garbage",
                                            "$argon2id$v=19$m=65536,t=2,p=1$"));
+
+// Stored forms that the old decoding reads were refused when they did not give capital letters, and the
+// empty form (the empty password) was refused too.
+struct DecodableFormCase
+{
+    const char *name;
+    const char *stored;
+    QString password;
+};
+
+void PrintTo(const DecodableFormCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DecodableStoredFormRefusedRegression : public PasswordKeeperTest,
+                                             public ::testing::WithParamInterface<DecodableFormCase>
+{
+};
+
+TEST_P(DecodableStoredFormRefusedRegression, IsAcceptedAsTheOldProgramReadIt)
+{
+    writeRaw(QByteArray("[Code]\nPasse=") + GetParam().stored + "\n");
+    PasswordKeeper keeper(path());
+    keeper.reload();
+    EXPECT_TRUE(keeper.loadError().isEmpty()) << keeper.loadError().toStdString();
+    EXPECT_FALSE(keeper.matches(QStringLiteral("QUELVO"))) << "a stored password replaces the default";
+    EXPECT_FALSE(keeper.matches(GetParam().password + u'A'));
+    ASSERT_TRUE(keeper.matches(GetParam().password));
+
+    // A successful entry replaces the old form by a hash of the same password.
+    keeper.upgradeStoredForm(GetParam().password);
+    EXPECT_TRUE(stored().startsWith(QStringLiteral("$argon2id$"))) << stored().toStdString();
+    PasswordKeeper next(path());
+    next.reload();
+    EXPECT_TRUE(next.matches(GetParam().password));
+    EXPECT_FALSE(next.matches(QStringLiteral("QUELVO")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DecodableStoredFormRefusedRegression,
+                         ::testing::Values(DecodableFormCase{"Digits", "4849", QStringLiteral("01")},
+                                           DecodableFormCase{"Empty", "", QStringLiteral("")},
+                                           DecodableFormCase{"OneDigit", "6", QStringLiteral("")},
+                                           DecodableFormCase{"Symbol", "6564", QStringLiteral("A@")},
+                                           DecodableFormCase{"SmallLetter", "6597", QStringLiteral("Aa")},
+                                           DecodableFormCase{"OddLength", "65666", QStringLiteral("AB")}),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 // Otherwise making the file unreadable would bring back the well-known default password.
 TEST_F(PasswordKeeperTest, UnreadableSettingsFileFailsClosed)
@@ -243,6 +295,7 @@ TEST_F(PasswordKeeperTest, UnreadableSettingsFileFailsClosed)
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("Talvane.INI")));
     PasswordKeeper keeper(path());
     keeper.reload();
+    EXPECT_TRUE(keeper.settingsUnreadable());
     EXPECT_TRUE(keeper.loadError().contains(QStringLiteral("Talvane.INI")))
         << keeper.loadError().toStdString();
     EXPECT_FALSE(keeper.matches(QStringLiteral("QUELVO")));

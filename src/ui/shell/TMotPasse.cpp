@@ -107,6 +107,11 @@ TMotPasse::Answer TMotPasse::ask()
 {
     m_valid = false;
     m_keeper.reload();
+    if (m_keeper.settingsUnreadable()) {
+        m_prompts.error(shell::applicationTitle(),
+                        m_keeper.loadError() + QStringLiteral("\n\nLe programme va s'arrêter."));
+        return Answer::Unusable;
+    }
     m_passe->setFocus(Qt::OtherFocusReason);
     return exec() == QDialog::Accepted ? Answer::Ok : Answer::Cancel;
 }

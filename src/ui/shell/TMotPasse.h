@@ -22,11 +22,13 @@ class TMotPasse : public QDialog
 public:
     static constexpr int HelpTopic = 6;
     static constexpr int MaxLength = 10;
-    enum class Answer { Ok, Cancel };
+    // Unusable: the settings file cannot be read, which no attempt can mend; the reason has been shown.
+    enum class Answer { Ok, Cancel, Unusable };
 
     TMotPasse(const QString &settingsPath, Prompts &prompts, Help &help, QWidget *parent = nullptr);
 
-    // One showing: reads the stored password again, clears the accepted flag, then runs modally.
+    // One showing: reads the stored password again, clears the accepted flag, then runs modally. When the
+    // settings file cannot be read, says so once, naming the file, and answers Unusable without showing.
     Answer ask();
     // MotPasseValide: the password was accepted, or a new one was saved, during the last showing.
     bool isPasswordValid() const { return m_valid; }

@@ -1,6 +1,7 @@
 #include "ui/shell/TPrincipale.h"
 
 #include "core/ShellTexts.h"
+#include "core/UserError.h"
 #include "session/AccountBook.h"
 #include "session/EnvironmentModels.h"
 #include "session/Prompts.h"
@@ -151,8 +152,8 @@ void TPrincipale::firstActivation()
     }
     m_context.sounds.play(QStringLiteral("BONJOUR"), Sounds::Wait::No);
 
-    if (!askPassword()) {
-        end(0);
+    if (const std::optional<int> exitCode = askPassword()) {
+        end(*exitCode);
         return;
     }
 
@@ -179,15 +180,18 @@ void TPrincipale::firstActivation()
     emit started();
 }
 
-bool TPrincipale::askPassword()
+std::optional<int> TPrincipale::askPassword()
 {
     if (!m_passwordScreen)
-        return true;
+        return std::nullopt;
     TMotPasse::Answer answer = TMotPasse::Answer::Ok;
     do {
         answer = m_passwordScreen->ask();
-    } while (!m_passwordScreen->isPasswordValid() && answer != TMotPasse::Answer::Cancel);
-    return answer != TMotPasse::Answer::Cancel;
+    } while (!m_passwordScreen->isPasswordValid() && answer == TMotPasse::Answer::Ok);
+    if (answer == TMotPasse::Answer::Ok)
+        return std::nullopt;
+    // Giving up is the user's choice; a settings file that cannot be read is a failure.
+    return answer == TMotPasse::Answer::Cancel ? 0 : 1;
 }
 
 void TPrincipale::quit()
@@ -199,10 +203,30 @@ void TPrincipale::quit()
         end(0);
         return;
     }
-    run([this] {
+    bool saved = false;
+    QString failure;
+    try {
         BusyCursor busy;
         const QString marker = m_journal && m_journal->isOpen() ? m_journal->changeMarker() : QString();
         settings::sauveIni(settingsPath(), buildSavedState(m_models, m_accounts, marker));
+        saved = true;
+    } catch (const UserError &error) {
+        failure = error.message();
+    } catch (const std::exception &error) {
+        failure = QStringLiteral("Erreur inattendue : %1").arg(QString::fromLocal8Bit(error.what()));
+    }
+    // A save that cannot succeed (full disk, read-only file, a character the file cannot hold) must not
+    // keep the user from leaving: they may give up the changes, but only by choosing to.
+    if (!saved && !m_context.prompts.confirm(
+                      shell::applicationTitle(),
+                      failure + QStringLiteral(
+                                    "\n\nQuitter quand même ? Les paramètres ne seront pas enregistrés : les "
+                                    "changements apportés aux postes, aux modes de paiement, aux taux de "
+                                    "change et aux numéros de téléphone depuis le démarrage seront perdus "
+                                    "(les opérations saisies restent enregistrées).\n\nOK : quitter sans "
+                                    "enregistrer. Annuler : revenir au programme.")))
+        return;
+    run([this] {
         m_context.sounds.play(QStringLiteral("AUREVOIR"), Sounds::Wait::UntilEnd);
         end(0);
     });

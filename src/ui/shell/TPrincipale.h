@@ -4,6 +4,7 @@
 #include "ui/shell/MenuWindow.h"
 
 #include <memory>
+#include <optional>
 
 namespace talvane {
 
@@ -36,8 +37,8 @@ public:
     JournalTable *journal() const { return m_journal.get(); }
     QString settingsPath() const;
 
-    // The quit sequence: settings saved, goodbye played, then the end. A save that fails is shown and
-    // the program keeps running.
+    // The quit sequence: settings saved, goodbye played, then the end. When the save fails, the user
+    // chooses: Cancel (the default) keeps the program running, OK quits without saving.
     void quit();
 
 signals:
@@ -51,7 +52,8 @@ protected:
 private:
     void formActivate();
     void firstActivation();
-    bool askPassword();
+    // Nothing once a password is accepted or changed; otherwise the code the program ends with.
+    std::optional<int> askPassword();
     void end(int exitCode);
 
     ProgramContext m_context;
