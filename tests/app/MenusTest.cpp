@@ -1,5 +1,4 @@
 #include "app/Program.h"
-#include "widgets/ShellTexts.h"
 #include "app/TAboutBox.h"
 #include "app/TInfos.h"
 #include "app/TMenuEnvironnement.h"
@@ -8,8 +7,10 @@
 #include "app/TSpleen.h"
 #include "app/TitleColumn.h"
 #include "store/UserError.h"
+#include "support/Controls.h"
 #include "support/ProgramFixture.h"
 #include "widgets/HintLine.h"
+#include "widgets/ShellTexts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -40,16 +41,13 @@ MenuWindow &window(Program &program, Window which)
 
 QPushButton *button(QWidget &window, const char *name)
 {
-    auto *result = window.findChild<QPushButton *>(QString::fromLatin1(name));
-    if (!result)
-        ADD_FAILURE() << "no button " << name;
-    return result;
+    return control<QPushButton>(window, name);
 }
 
-void pointerEnters(QWidget *control)
+void pointerEnters(QWidget *widget)
 {
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-    QApplication::sendEvent(control, &enter);
+    QApplication::sendEvent(widget, &enter);
 }
 
 void pointerMovesOverBackground(QWidget &window)
@@ -82,12 +80,11 @@ TEST_P(MenuButtonTest, HasItsCaptionAndHint)
     MenuWindow &menu = window(f.build(), GetParam().window);
     menu.resize(1024, 768);
     menu.show(); // lays the buttons out, so that the background is bare where the pointer moves
-    QPushButton *control = button(menu, GetParam().name);
-    ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->text(), QString::fromUtf8(GetParam().caption));
+    QPushButton *pointed = button(menu, GetParam().name);
+    EXPECT_EQ(pointed->text(), QString::fromUtf8(GetParam().caption));
     EXPECT_EQ(menu.statusBar()->currentMessage(), shell::titleLine());
 
-    pointerEnters(control);
+    pointerEnters(pointed);
     const QString expected = GetParam().hint ? QString::fromUtf8(GetParam().hint) : shell::titleLine();
     EXPECT_EQ(menu.statusBar()->currentMessage(), expected);
 
@@ -226,12 +223,13 @@ TEST(MenusTest, AboutBoxIsModalAndClosedByOk)
     Program &program = f.build();
     TAboutBox &about = program.aboutBox();
     EXPECT_EQ(about.windowTitle(), QStringLiteral("A propos"));
-    EXPECT_EQ(about.findChild<QLabel *>(QStringLiteral("ProductName"))->text(), QStringLiteral("Talvane99"));
-    EXPECT_EQ(about.findChild<QLabel *>(QStringLiteral("Version"))->text(), QStringLiteral(" Version 1.0"));
+    EXPECT_EQ(control<QLabel>(about, "ProductName")->text(), QStringLiteral("Talvane99"));
+    EXPECT_EQ(control<QLabel>(about, "Version")->text(), QStringLiteral(" Version 1.0"));
     bool wasModal = false;
+    QPushButton *ok = button(about, "OKButton");
     QTimer::singleShot(0, [&] {
         wasModal = QApplication::activeModalWidget() == &about;
-        button(about, "OKButton")->click();
+        ok->click();
     });
     button(program.mainWindow(), "BtApropos")->click();
     EXPECT_TRUE(wasModal);

@@ -6,8 +6,9 @@
 #include "store/JournalTable.h"
 #include "store/Settings.h"
 #include "store/UserError.h"
-#include "support/ProgramFixture.h"
+#include "support/DataDirectoryFixture.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace talvane {
@@ -33,8 +34,8 @@ protected:
         return {};
     }
 
-    ProgramFixture m_files; // only its data directory and file helpers
-    JournalTable m_journal{m_files.dataDirectory()};
+    DataDirectoryFixture m_files;
+    JournalTable m_journal{m_files.directory()};
     EnvironmentModels m_models;
     AccountBook m_accounts;
 };
@@ -142,7 +143,7 @@ TEST_F(StartupSequenceTest, OpeningBalanceThatIsNotANumberStopsBeforeAnythingIsH
 TEST_F(StartupSequenceTest, JournalThatIsNotADatabaseIsRefusedByName)
 {
     m_files.writeIni(Modes);
-    QFile db(m_files.dataDirectory() + QStringLiteral("/BANQUE.DB"));
+    QFile db(m_files.databasePath());
     ASSERT_TRUE(db.open(QIODevice::WriteOnly));
     db.write(QByteArray(4096, 'x'));
     db.close();

@@ -1,18 +1,12 @@
 #include "AccountsBench.h"
 
 #include "operations/Balances.h"
-#include "store/IniFile.h"
 #include "store/JournalTable.h"
 #include "store/Numbers.h"
 
 #include <QFile>
 
 namespace talvane {
-
-QString AccountsBench::iniPath() const
-{
-    return journal.directory() + QStringLiteral("/Talvane.INI");
-}
 
 void AccountsBench::declare(const std::vector<Account> &list, int currency, std::optional<BalancePair> stale)
 {
@@ -83,24 +77,6 @@ int AccountsBench::rowsOf(const QString &account) const
     for (const Operation &row : journal.rows())
         count += row.account == account ? 1 : 0;
     return count;
-}
-
-QString AccountsBench::ini(const QString &section, const QString &key) const
-{
-    return IniFile(iniPath()).readString(section, key);
-}
-
-QByteArray AccountsBench::iniBytes() const
-{
-    QFile file(iniPath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void AccountsBench::writeIni(const QByteArray &bytes) const
-{
-    QFile file(iniPath());
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(bytes);
 }
 
 bool AccountsBench::makeIniReadOnly() const

@@ -3,6 +3,7 @@
 #include "environment/Currency.h"
 #include "operations/EnvironmentModels.h"
 #include "store/Settings.h"
+#include "support/Controls.h"
 #include "support/RecordingPrompts.h"
 #include "widgets/CapitalsValidator.h"
 #include "widgets/ShellTexts.h"
@@ -28,7 +29,7 @@ class TChangeTest : public ::testing::Test
 protected:
     TChangeTest() { m_models.setRates(settings::defaultRates()); }
 
-    template <typename T> T *child(const QString &name) { return m_screen.findChild<T *>(name); }
+    template <typename T> T *child(const QString &name) { return control<T>(m_screen, name); }
     QLineEdit *box(const QString &code) { return child<QLineEdit>(QStringLiteral("Ed") + code); }
     QString statusLine() { return child<QStatusBar>(QStringLiteral("StatusBar"))->currentMessage(); }
 
@@ -65,11 +66,8 @@ TEST_F(TChangeTest, EachRowShowsCountryQuantityAndCodeCaptioningItsRateBox)
         const currency::Info &info = currency::table()[std::size_t(id)];
         const QString code = QLatin1String(info.code);
         QLineEdit *rate = box(code);
-        ASSERT_NE(rate, nullptr) << info.code;
         auto *country = child<QLabel>(QStringLiteral("LabPays") + code);
         auto *quantity = child<QLabel>(QStringLiteral("Lab") + code);
-        ASSERT_NE(country, nullptr) << info.code;
-        ASSERT_NE(quantity, nullptr) << info.code;
         EXPECT_EQ(country->text(), QString::fromUtf8(info.country));
         EXPECT_EQ(quantity->text(), QString::fromLatin1(quantities[id - 1]));
         // The code alone says little: the full name is the label's hint.
@@ -148,12 +146,10 @@ TEST_F(TChangeTest, RateBoxesHaveNoTypingLimit)
 TEST_F(TChangeTest, EuroRateIsFixedAndNeverStored)
 {
     QLineEdit *euro = box(QStringLiteral("EURO"));
-    ASSERT_NE(euro, nullptr);
     EXPECT_EQ(euro->text(), QStringLiteral("6.55957"));
     EXPECT_TRUE(euro->isReadOnly());
     EXPECT_FALSE(euro->isEnabled());
     auto *panel = child<QFrame>(QStringLiteral("PanelEuro"));
-    ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->isEnabled());
     EXPECT_TRUE(panel->isAncestorOf(euro));
     EXPECT_EQ(child<QLabel>(QStringLiteral("LabPaysEURO"))->text(), QStringLiteral("EUROPE"));
@@ -168,7 +164,6 @@ TEST_F(TChangeTest, EuroRateIsFixedAndNeverStored)
 TEST_F(TChangeTest, ReturnButtonHidesTheScreen)
 {
     auto *retour = child<QPushButton>(QStringLiteral("BtRetour"));
-    ASSERT_NE(retour, nullptr);
     EXPECT_EQ(retour->accessibleName(), QStringLiteral("Retour"));
     EXPECT_EQ(retour->toolTip(), QStringLiteral("Retour au menu principal"));
     EXPECT_FALSE(retour->text().isEmpty());

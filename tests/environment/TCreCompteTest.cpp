@@ -3,6 +3,7 @@
 #include "AccountsBench.h"
 #include "environment/AccountsValidation.h"
 #include "environment/Currency.h"
+#include "support/Controls.h"
 #include "support/RecordingHelp.h"
 #include "widgets/HintLine.h"
 #include "widgets/ShellTexts.h"
@@ -46,13 +47,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&screen()));
     }
 
-    template <typename T> T *find(const QString &name)
-    {
-        auto *result = screen().findChild<T *>(name);
-        if (!result)
-            ADD_FAILURE() << "no control " << name.toStdString();
-        return result;
-    }
+    template <typename T> T *find(const QString &name) { return control<T>(screen(), name); }
     QLineEdit *nameBox(int slot) { return find<QLineEdit>(QStringLiteral("Saisie_Nom%1").arg(slot)); }
     QLineEdit *openingBox(int slot) { return find<QLineEdit>(QStringLiteral("Saisie_Solde%1").arg(slot)); }
     QRadioButton *franc() { return find<QRadioButton>(QStringLiteral("RadioFranc")); }
@@ -93,7 +88,6 @@ TEST_F(TCreCompteTest, ShowsEveryControlOfTheScreen)
 
     auto *group = find<QGroupBox>(QStringLiteral("GroupBox1"));
     auto *memo = find<QPlainTextEdit>(QStringLiteral("Memo1"));
-    ASSERT_TRUE(group && memo);
     EXPECT_FALSE(group->isEnabled());
     EXPECT_TRUE(group->isAncestorOf(memo));
     EXPECT_TRUE(memo->isReadOnly());
@@ -112,7 +106,6 @@ TEST_F(TCreCompteTest, ShowsEveryControlOfTheScreen)
     for (int slot = 1; slot <= 10; ++slot) {
         const int number = slot <= 5 ? slot + 2 : slot + 4; // Label3..Label7, Label10..Label14
         auto *label = find<QLabel>(QStringLiteral("Label%1").arg(number));
-        ASSERT_TRUE(label);
         EXPECT_EQ(label->text(), QStringLiteral("Compte %1").arg(slot));
         EXPECT_EQ(label->buddy(), nameBox(slot));
         EXPECT_FALSE(openingBox(slot)->accessibleName().isEmpty());

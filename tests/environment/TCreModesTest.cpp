@@ -5,6 +5,7 @@
 #include "operations/SavedStateBuilder.h"
 #include "store/IniFile.h"
 #include "store/Settings.h"
+#include "support/Controls.h"
 #include "support/ProgramFixture.h"
 #include "support/RecordingPrompts.h"
 #include "support/WindowActivation.h"
@@ -44,12 +45,9 @@ public:
     void activateElsewhere() { m_activation.activateElsewhere(); }
     void reopen() { m_activation.reopen(); }
 
-    QListView *list() const { return m_screen.findChild<QListView *>(QStringLiteral("ListeModes")); }
-    QLineEdit *box() const { return m_screen.findChild<QLineEdit *>(QStringLiteral("Saisie_Mode")); }
-    QPushButton *button(const char *name) const
-    {
-        return m_screen.findChild<QPushButton *>(QString::fromLatin1(name));
-    }
+    QListView *list() const { return control<QListView>(m_screen, "ListeModes"); }
+    QLineEdit *box() const { return control<QLineEdit>(m_screen, "Saisie_Mode"); }
+    QPushButton *button(const char *name) const { return control<QPushButton>(m_screen, name); }
 
     void clickRow(int row) const
     {
@@ -85,13 +83,11 @@ TEST_F(TCreModesTest, ShowsItsTextsAndNamesItsControls)
 {
     EXPECT_EQ(m_screen.windowTitle(), QStringLiteral("Création des modes de paiements"));
     EXPECT_EQ(m_screen.scheme(), BandScheme::Green);
-    auto *label = m_screen.findChild<QLabel *>(QStringLiteral("Label1"));
-    ASSERT_NE(label, nullptr);
+    auto *label = control<QLabel>(m_screen, "Label1");
     EXPECT_EQ(label->text(), QStringLiteral("Modes de paiements"));
     EXPECT_EQ(label->buddy(), list());
 
-    auto *memo = m_screen.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
-    ASSERT_NE(memo, nullptr);
+    auto *memo = control<QPlainTextEdit>(m_screen, "Memo1");
     EXPECT_TRUE(memo->isReadOnly());
     EXPECT_EQ(
         memo->toPlainText().split(QLatin1Char('\n')),
@@ -109,7 +105,6 @@ TEST_F(TCreModesTest, ShowsItsTextsAndNamesItsControls)
     const std::pair<const char *, const char *> buttons[] = {
         {"BtValide", "Validation"}, {"BtSuppression", "Suppression"}, {"BtAnnule", "Retour"}};
     for (const auto &[name, caption] : buttons) {
-        ASSERT_NE(button(name), nullptr) << name;
         EXPECT_EQ(button(name)->text(), QString::fromLatin1(caption));
     }
 
@@ -119,13 +114,12 @@ TEST_F(TCreModesTest, ShowsItsTextsAndNamesItsControls)
     ASSERT_NE(validator, nullptr);
     EXPECT_EQ(validator->typingLimit(), 16);
     EXPECT_EQ(list()->model(), m_models.modes());
-    EXPECT_EQ(m_screen.findChild<QStatusBar *>(QStringLiteral("StatusBar"))->currentMessage(),
-              shell::titleLine());
+    EXPECT_EQ(control<QStatusBar>(m_screen, "StatusBar")->currentMessage(), shell::titleLine());
 }
 
 TEST_F(TCreModesTest, ButtonsShowTheirHintsInTheStatusLine)
 {
-    QStatusBar *status = m_screen.findChild<QStatusBar *>(QStringLiteral("StatusBar"));
+    QStatusBar *status = control<QStatusBar>(m_screen, "StatusBar");
     const std::pair<const char *, const char *> hints[] = {
         {"BtValide", "Ajout ou modification d'un mode de paiement"},
         {"BtSuppression", "Suppression d'un mode de paiement"},

@@ -1,6 +1,7 @@
 #include "environment/TCrePostes.h"
 
 #include "operations/EnvironmentModels.h"
+#include "support/Controls.h"
 #include "support/ProgramFixture.h"
 #include "support/RecordingPrompts.h"
 #include "support/WindowActivation.h"
@@ -42,10 +43,7 @@ public:
     void activateElsewhere() { m_activation.activateElsewhere(); }
     void reopen() { m_activation.reopen(); }
 
-    template <typename T> T *child(const char *name) const
-    {
-        return m_screen.findChild<T *>(QString::fromLatin1(name));
-    }
+    template <typename T> T *child(const char *name) const { return control<T>(m_screen, name); }
     QListView *expenseList() const { return child<QListView>("ListeDepenses"); }
     QListView *incomeList() const { return child<QListView>("ListeRecettes"); }
     QLineEdit *expenseBox() const { return child<QLineEdit>("Saisie_Depense"); }
@@ -99,13 +97,11 @@ TEST_F(TCrePostesTest, ShowsItsTextsAndNamesItsControls)
         {"Label1", "Postes de Dépenses", expenseList()}, {"Label2", "Postes de Recettes", incomeList()}};
     for (const auto &[name, text, buddy] : labels) {
         auto *label = child<QLabel>(name);
-        ASSERT_NE(label, nullptr) << name;
         EXPECT_EQ(label->text(), QString::fromUtf8(text));
         EXPECT_EQ(label->buddy(), buddy) << name;
     }
 
     auto *memo = child<QPlainTextEdit>("Memo1");
-    ASSERT_NE(memo, nullptr);
     EXPECT_TRUE(memo->isReadOnly());
     EXPECT_EQ(memo->toPlainText().split(QLatin1Char('\n')),
               (QStringList{
@@ -121,7 +117,6 @@ TEST_F(TCrePostesTest, ShowsItsTextsAndNamesItsControls)
     const std::pair<const char *, const char *> buttons[] = {
         {"BtValide", "Validation"}, {"BtSupprimer", "Suppression"}, {"BtQuitter", "Retour"}};
     for (const auto &[name, caption] : buttons) {
-        ASSERT_NE(child<QPushButton>(name), nullptr) << name;
         EXPECT_EQ(child<QPushButton>(name)->text(), QString::fromLatin1(caption));
     }
     for (QLineEdit *box : {expenseBox(), incomeBox()}) {

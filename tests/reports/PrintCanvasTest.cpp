@@ -1,6 +1,6 @@
 #include "reports/QPainterCanvas.h"
-#include "reports/RecordingCanvas.h"
 #include "store/UserError.h"
+#include "support/RecordingCanvas.h"
 
 #include <QFile>
 #include <QPdfWriter>

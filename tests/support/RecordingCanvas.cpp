@@ -1,4 +1,4 @@
-#include "reports/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 
 namespace talvane {
 
