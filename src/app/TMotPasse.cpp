@@ -1,11 +1,12 @@
 #include "app/TMotPasse.h"
 
+#include "widgets/BandedBackground.h"
 #include "widgets/CapitalsValidator.h"
 #include "widgets/Guarded.h"
 #include "widgets/HelpKey.h"
-#include "widgets/ShellTexts.h"
-#include "widgets/BandedBackground.h"
 #include "widgets/Prompts.h"
+#include "widgets/ScreenParts.h"
+#include "widgets/ShellTexts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,11 +31,7 @@ QLineEdit *passwordBox(const QString &name, QWidget *parent)
 
 QLabel *boxLabel(const QString &name, const QString &text, QLineEdit *box, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setBuddy(box);
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent; font-weight: bold;"));
-    return label;
+    return bandLabel(parent, name, text, QStringLiteral("color: white; font-weight: bold;"), box);
 }
 
 QPushButton *button(const QString &name, const QString &caption, QWidget *parent)

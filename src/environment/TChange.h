@@ -23,9 +23,6 @@ class TChange : public BandedWindow
 public:
     TChange(EnvironmentModels &models, Prompts &prompts, QWidget *parent = nullptr);
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private slots:
     void BtRetourClick();
 

@@ -27,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -35,18 +34,15 @@ namespace talvane {
 
 namespace {
 
-const QString LabelStyle =
-    QStringLiteral("background: transparent; color: white; font-size: 11pt; font-weight: bold;");
-const QString HeadStyle = QStringLiteral("background: transparent; color: yellow; font-size: 10pt; "
-                                         "font-weight: bold; text-decoration: underline;");
+const QString LabelStyle = QStringLiteral("color: white; font-size: 11pt; font-weight: bold;");
+const QString HeadStyle =
+    QStringLiteral("color: yellow; font-size: 10pt; font-weight: bold; text-decoration: underline;");
 
-QLabel *label(QWidget *parent, const QString &name, const QString &text, const QString &style)
-{
-    auto *result = new QLabel(text, parent);
-    result->setObjectName(name);
-    result->setStyleSheet(style);
-    return result;
-}
+const QStringList Introduction = {
+    QStringLiteral("Il vous est possible de créer jusqu'à 10 comptes."),
+    QStringLiteral("Pour cela, il vous suffit de renseigner, pour chacun d'entre eux , leur nom "),
+    QStringLiteral("ainsi que le solde initial puis de cliquer sur la touche \"Validation\"."),
+};
 
 QLineEdit *box(QWidget *parent, const QString &name, const QString &accessibleName)
 {
@@ -87,7 +83,7 @@ TCreCompte::TCreCompte(AccountBook &accounts, QString settingsPath, QString data
     content->setContentsMargins(24, 24, 24, 16);
     content->setSpacing(16);
 
-    content->addWidget(introduction());
+    content->addWidget(explanationPanel(this, QStringLiteral("GroupBox1"), Introduction, 4));
     content->addStretch(1);
     auto *columns = new QHBoxLayout;
     columns->setSpacing(30);
@@ -140,51 +136,25 @@ TCreCompte::TCreCompte(AccountBook &accounts, QString settingsPath, QString data
 
 TCreCompte::~TCreCompte() = default;
 
-QWidget *TCreCompte::introduction()
-{
-    auto *group = new QGroupBox(this);
-    group->setObjectName(QStringLiteral("GroupBox1"));
-    group->setEnabled(false);
-    auto *memo = new QPlainTextEdit(group);
-    memo->setObjectName(QStringLiteral("Memo1"));
-    memo->setAccessibleName(QStringLiteral("Présentation"));
-    memo->setReadOnly(true);
-    // The frame is disabled so that the text cannot be reached; it stays as readable as a label.
-    QPalette palette = memo->palette();
-    palette.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
-    memo->setPalette(palette);
-    memo->setPlainText(
-        QStringLiteral("Il vous est possible de créer jusqu'à 10 comptes.\n"
-                       "Pour cela, il vous suffit de renseigner, pour chacun d'entre eux , leur "
-                       "nom \n"
-                       "ainsi que le solde initial puis de cliquer sur la touche "
-                       "\"Validation\"."));
-    memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 4 + 12);
-    auto *layout = new QVBoxLayout(group);
-    layout->addWidget(memo);
-    return group;
-}
-
 QLayout *TCreCompte::slotColumn(int firstSlot, int firstLabel, int headLabel)
 {
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(14);
     grid->setVerticalSpacing(10);
     grid->addWidget(
-        label(this, QStringLiteral("Label%1").arg(headLabel), QStringLiteral("Nom du compte"), HeadStyle), 0,
-        1);
-    grid->addWidget(
-        label(this, QStringLiteral("Label%1").arg(headLabel + 1), QStringLiteral("Solde initial"), HeadStyle),
-        0, 2);
+        bandLabel(this, QStringLiteral("Label%1").arg(headLabel), QStringLiteral("Nom du compte"), HeadStyle),
+        0, 1);
+    grid->addWidget(bandLabel(this, QStringLiteral("Label%1").arg(headLabel + 1),
+                              QStringLiteral("Solde initial"), HeadStyle),
+                    0, 2);
     for (int i = 0; i < 5; ++i) {
         const int slot = firstSlot + i;
         QLineEdit *name =
             box(this, QStringLiteral("Saisie_Nom%1").arg(slot), QStringLiteral("Nom du compte %1").arg(slot));
         QLineEdit *opening = box(this, QStringLiteral("Saisie_Solde%1").arg(slot),
                                  QStringLiteral("Solde initial du compte %1").arg(slot));
-        QLabel *caption = label(this, QStringLiteral("Label%1").arg(firstLabel + i),
-                                QStringLiteral("Compte %1").arg(slot), LabelStyle);
-        caption->setBuddy(name);
+        QLabel *caption = bandLabel(this, QStringLiteral("Label%1").arg(firstLabel + i),
+                                    QStringLiteral("Compte %1").arg(slot), LabelStyle, name);
         grid->addWidget(caption, i + 1, 0);
         grid->addWidget(name, i + 1, 1);
         grid->addWidget(opening, i + 1, 2);
@@ -251,8 +221,6 @@ void TCreCompte::activatedAfterShow()
 
 void TCreCompte::FormActivate()
 {
-    if (!(windowState() & Qt::WindowMaximized))
-        setWindowState(windowState() | Qt::WindowMaximized);
     guarded(m_prompts, [this] {
         BusyCursor busy;
         if (!m_journal)

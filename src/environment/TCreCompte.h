@@ -55,7 +55,6 @@ private:
     void BtAnnuleClick();
     void focusChanged(QWidget *old, QWidget *now);
 
-    QWidget *introduction();
     QLayout *slotColumn(int firstSlot, int firstLabel, int headLabel);
     QGroupBox *currencyGroup();
     AccountsForm formFromBoxes() const;

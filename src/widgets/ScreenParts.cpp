@@ -1,6 +1,7 @@
 #include "widgets/ScreenParts.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -48,6 +49,31 @@ QVBoxLayout *contentAboveStatusBar(QWidget *window, QStatusBar *statusBar)
     outer->addLayout(content, 1);
     outer->addWidget(statusBar);
     return content;
+}
+
+QLabel *bandLabel(QWidget *parent, const QString &name, const QString &text, const QString &style,
+                  QWidget *buddy)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setStyleSheet(QStringLiteral("background: transparent; ") + style);
+    if (buddy)
+        label->setBuddy(buddy);
+    return label;
+}
+
+QLabel *screenHeading(QWidget *parent, const QString &name, const QString &text, int pointSize)
+{
+    return bandLabel(parent, name, text,
+                     QStringLiteral("color: yellow; font-family: 'Times New Roman', serif; font-size: %1pt; "
+                                    "font-weight: bold; font-style: italic;")
+                         .arg(pointSize));
+}
+
+QLabel *listHeading(QWidget *parent, const QString &name, const QString &text, QWidget *list)
+{
+    return bandLabel(parent, name, text, QStringLiteral("color: yellow; font-size: 14pt; font-weight: bold;"),
+                     list);
 }
 
 QPushButton *screenButton(QWidget *parent, const QString &name, const QString &caption)

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QGroupBox;
+class QLabel;
 class QPushButton;
 class QStatusBar;
 class QVBoxLayout;
@@ -15,6 +16,18 @@ namespace talvane {
 // enough for visibleLines of them. Disabled so that the text is read, never focused nor scrolled.
 QGroupBox *explanationPanel(QWidget *parent, const QString &groupName, const QStringList &lines,
                             int visibleLines);
+
+// A label over a banded background: named, without a background of its own, in the given style sheet
+// (colour, size, weight). With a buddy, the label names that box for screen readers and gives it its
+// keyboard mnemonic.
+QLabel *bandLabel(QWidget *parent, const QString &name, const QString &text, const QString &style,
+                  QWidget *buddy = nullptr);
+
+// A screen's title, or the title of a part of it: large yellow italic serif letters over the bands.
+QLabel *screenHeading(QWidget *parent, const QString &name, const QString &text, int pointSize);
+
+// The caption over a list of an editor screen, in yellow.
+QLabel *listHeading(QWidget *parent, const QString &name, const QString &text, QWidget *list);
 
 // A push button of the editor screens: named, of a common size, and never the default button (Enter in
 // an entry box must not validate behind the user's back).

@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "app/Screen.h"
 #include "app/TAboutBox.h"
 #include "app/TInfos.h"
 #include "app/TMenuEnvironnement.h"
@@ -6,6 +7,9 @@
 #include "app/TPrincipale.h"
 #include "app/TSpleen.h"
 #include "app/TitleColumn.h"
+#include "environment/TChange.h"
+#include "environment/TCreModes.h"
+#include "environment/TCrePostes.h"
 #include "store/UserError.h"
 #include "support/Controls.h"
 #include "support/ProgramFixture.h"
@@ -276,28 +280,106 @@ INSTANTIATE_TEST_SUITE_P(
                       LaterCase{Window::Operations, "BtSaisieOp"}, LaterCase{Window::Operations, "BtReleves"},
                       LaterCase{Window::Operations, "BtDetailPoste"}));
 
-TEST(MenusTest, SubMenuButtonOpensItsScreenWithTheStatusLineFocused)
+// Stands for the program behind a menu: remembers the screens asked for, and runs what the test says.
+class RecordingOpener final : public ScreenOpener
+{
+public:
+    void open(Screen screen) override
+    {
+        opened << screen;
+        if (onOpen)
+            onOpen(screen);
+    }
+
+    QList<Screen> opened;
+    std::function<void(Screen)> onOpen;
+};
+
+struct FocusCase
+{
+    const char *button;
+    Screen screen;
+    bool statusLineFocused; // false: the focus stays on the button
+};
+
+void PrintTo(const FocusCase &testCase, std::ostream *os)
+{
+    *os << testCase.button;
+}
+
+class SubMenuFocusTest : public ::testing::TestWithParam<FocusCase>
+{
+};
+
+TEST_P(SubMenuFocusTest, ButtonOpensItsScreenFromTheStatusLine)
+{
+    RecordingPrompts prompts;
+    RecordingHelp help;
+    RecordingOpener opener;
+    TMenuOperations menu(prompts, help, opener);
+    MenuWindow::showScreen(&menu);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    QPushButton *pressed = button(menu, GetParam().button);
+    pressed->setFocus();
+    QWidget *focusWhenOpened = nullptr;
+    opener.onOpen = [&](Screen) { focusWhenOpened = menu.focusWidget(); };
+
+    pressed->click();
+
+    EXPECT_EQ(opener.opened, QList<Screen>{GetParam().screen});
+    EXPECT_EQ(focusWhenOpened,
+              GetParam().statusLineFocused ? static_cast<QWidget *>(menu.statusBar()) : pressed);
+    EXPECT_TRUE(prompts.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(OperationsMenu, SubMenuFocusTest,
+                         ::testing::Values(FocusCase{"BtSaisieOp", Screen::Journal, true},
+                                           FocusCase{"BtReleves", Screen::Statements, true},
+                                           FocusCase{"BtDetailPoste", Screen::PostDetail, false}));
+
+struct OpenCase
+{
+    Window menu;
+    const char *button;
+    std::function<QWidget &(Program &)> screen;
+};
+
+void PrintTo(const OpenCase &testCase, std::ostream *os)
+{
+    *os << testCase.button;
+}
+
+class OpenScreenTest : public ::testing::TestWithParam<OpenCase>
+{
+};
+
+TEST_P(OpenScreenTest, ButtonShowsItsScreenMaximised)
 {
     ProgramFixture f;
     Program &program = f.build();
-    TMenuOperations &menu = program.operationsMenu();
-    QWidget screen;
-    menu.setOpener(QStringLiteral("BtReleves"), [&] { MenuWindow::showScreen(&screen); });
-    MenuWindow::showScreen(&menu);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
-    button(menu, "BtReleves")->setFocus();
-    QWidget *focusWhenOpened = nullptr;
-    menu.setOpener(QStringLiteral("BtReleves"), [&] {
-        focusWhenOpened = menu.focusWidget();
-        MenuWindow::showScreen(&screen);
-    });
-    button(menu, "BtReleves")->click();
-    EXPECT_EQ(focusWhenOpened, menu.statusBar());
+    QWidget &screen = GetParam().screen(program);
+    ASSERT_FALSE(screen.isVisible());
+
+    button(window(program, GetParam().menu), GetParam().button)->click();
+
     EXPECT_TRUE(screen.isVisible());
-    EXPECT_TRUE(f.prompts.isEmpty());
+    EXPECT_TRUE(screen.windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(f.prompts.isEmpty()) << f.prompts.texts().join(u'|').toStdString();
     screen.hide();
-    menu.hide();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, OpenScreenTest,
+    ::testing::Values(
+        OpenCase{Window::Main, "BtEnvironnement",
+                 [](Program &p) -> QWidget & { return p.environmentMenu(); }},
+        OpenCase{Window::Main, "BtOperations", [](Program &p) -> QWidget & { return p.operationsMenu(); }},
+        OpenCase{Window::Main, "BtInfo", [](Program &p) -> QWidget & { return p.infoScreen(); }},
+        OpenCase{Window::Environment, "BtModesPaiements",
+                 [](Program &p) -> QWidget & { return p.modesScreen(); }},
+        OpenCase{Window::Environment, "BtCreDepRec", [](Program &p) -> QWidget & { return p.postsScreen(); }},
+        OpenCase{Window::Environment, "BtChange", [](Program &p) -> QWidget & { return p.ratesScreen(); }}),
+    [](const auto &testCase) { return std::string(testCase.param.button); });
 
 TEST(MenusTest, EnvironmentMenuEnablesItsButtonsAtEachActivation)
 {
@@ -317,17 +399,19 @@ TEST(MenusTest, EnvironmentMenuEnablesItsButtonsAtEachActivation)
 
 TEST(MenusTest, ErrorInAButtonIsShownAndTheMenuKeepsRunning)
 {
-    ProgramFixture f;
-    MenuWindow &menu = f.build().environmentMenu();
-    menu.setOpener(QStringLiteral("BtChange"),
-                   [] { throw UserError(QStringLiteral("Le fichier X est illisible.")); });
+    RecordingPrompts prompts;
+    RecordingHelp help;
+    RecordingOpener opener;
+    TMenuEnvironnement menu(prompts, help, opener);
+    opener.onOpen = [](Screen) { throw UserError(QStringLiteral("Le fichier X est illisible.")); };
     button(menu, "BtChange")->click();
-    ASSERT_EQ(f.prompts.prompts().size(), 1);
-    EXPECT_EQ(f.prompts.last().kind, RecordingPrompts::Kind::Error);
-    EXPECT_EQ(f.prompts.last().text, QStringLiteral("Le fichier X est illisible."));
-    menu.setOpener(QStringLiteral("BtChange"), [] { throw std::runtime_error("boom"); });
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.last().kind, RecordingPrompts::Kind::Error);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Le fichier X est illisible."));
+    opener.onOpen = [](Screen) { throw std::runtime_error("boom"); };
     button(menu, "BtChange")->click();
-    EXPECT_EQ(f.prompts.prompts().size(), 2);
+    EXPECT_EQ(prompts.prompts().size(), 2);
+    EXPECT_EQ(opener.opened, QList<Screen>({Screen::ExchangeRates, Screen::ExchangeRates}));
 }
 
 TEST(TitleColumnTest, FirstWordDownTheEdgeThenTheRest)
