@@ -55,6 +55,7 @@ Program::Program(const ProgramContext &context)
     connect(m_principale, &TPrincipale::endRequested, this, &Program::end);
     // The accounts screen shows what the start-up loaded into the account table.
     connect(m_principale, &TPrincipale::started, m_creCompte, &TCreCompte::loadFromAccounts);
+    connect(m_change, &TChange::mainMenuRequested, this, &Program::returnToMainMenu);
 }
 
 Program::~Program()

@@ -84,6 +84,7 @@ TMotPasse::TMotPasse(const QString &settingsPath, Prompts &prompts, Help &help, 
     buttons->addWidget(modif);
     buttons->addWidget(annul);
     buttons->addWidget(aide);
+    chainTabOrder({m_passe, m_new, m_verif, m_validButton, modif, annul, aide});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 16);

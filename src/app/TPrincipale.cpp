@@ -15,6 +15,7 @@
 #include "widgets/Guarded.h"
 #include "widgets/HintLine.h"
 #include "widgets/Prompts.h"
+#include "widgets/ScreenParts.h"
 #include "widgets/ShellTexts.h"
 #include "widgets/Sounds.h"
 
@@ -102,6 +103,9 @@ TPrincipale::TPrincipale(const ProgramContext &context, AccountBook &accounts, E
     grid->addWidget(restaure, 2, 1);
     grid->addWidget(apropos, 3, 1);
     grid->addWidget(quitter, 4, 0, 1, 2, Qt::AlignHCenter);
+    // Tab goes down the left column, down the right one, then to "Quitter" under both.
+    chainTabOrder(
+        {environnement, operations, interets, statistiques, info, backup, restaure, apropos, quitter});
 
     auto *row = new QHBoxLayout;
     row->addWidget(new TitleColumn(shell::applicationTitle(), this));

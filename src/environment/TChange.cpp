@@ -159,6 +159,7 @@ QWidget *TChange::euroPanel()
     QLineEdit *box = rateEdit(panel, info);
     box->setText(QString::fromLatin1(EnvironmentModels::EuroRateText));
     box->setReadOnly(true);
+    keepReadableWhenDisabled(box);
     QLabel *country =
         bandLabel(panel, QStringLiteral("LabPaysEURO"), QString::fromUtf8(info.country), LabelStyle, box);
     QLabel *quantity = bandLabel(panel, QStringLiteral("LabEURO"), quantityText(info), LabelStyle, box);
@@ -184,8 +185,10 @@ void TChange::showRates()
 
 void TChange::BtRetourClick()
 {
-    // The menu that opened the rates is still open underneath.
-    guarded(m_prompts, [this] { hide(); });
+    guarded(m_prompts, [this] {
+        hide();
+        emit mainMenuRequested();
+    });
 }
 
 } // namespace talvane

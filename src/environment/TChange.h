@@ -23,6 +23,11 @@ class TChange : public BandedWindow
 public:
     TChange(EnvironmentModels &models, Prompts &prompts, QWidget *parent = nullptr);
 
+signals:
+    // "◄": the screen has hidden itself and the user goes back to the main menu, not to the environment
+    // menu that opened the rates.
+    void mainMenuRequested();
+
 private slots:
     void BtRetourClick();
 

@@ -26,8 +26,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace talvane {
@@ -115,22 +117,16 @@ TCreCompte::TCreCompte(AccountBook &accounts, QString settingsPath, QString data
     content->addLayout(bottom);
 
     // Tab order: each slot's name then its opening balance, the buttons, the currency choice.
-    QWidget *previous = nullptr;
-    for (int k = 0; k < AccountsForm::SlotCount; ++k) {
-        for (QWidget *next : {static_cast<QWidget *>(m_names[std::size_t(k)]),
-                              static_cast<QWidget *>(m_openings[std::size_t(k)])}) {
-            if (previous)
-                setTabOrder(previous, next);
-            previous = next;
-        }
-    }
-    setTabOrder(previous, valide);
-    setTabOrder(valide, annule);
-    setTabOrder(annule, m_franc);
-    setTabOrder(m_franc, m_euro);
+    QList<QWidget *> tabOrder;
+    for (int k = 0; k < AccountsForm::SlotCount; ++k)
+        tabOrder << m_names[std::size_t(k)] << m_openings[std::size_t(k)];
+    tabOrder << valide << annule << m_franc << m_euro;
+    chainTabOrder(tabOrder);
 
     new HelpKey(this, help, HelpTopic);
     connect(qApp, &QApplication::focusChanged, this, &TCreCompte::focusChanged);
+    m_franc->installEventFilter(this);
+    m_euro->installEventFilter(this);
     loadFromAccounts();
 }
 
@@ -240,8 +236,61 @@ void TCreCompte::focusChanged(QWidget *old, QWidget *now)
     const bool inGroup = m_groupDevise->isAncestorOf(now);
     const bool entering = inGroup && !m_focusInGroup;
     m_focusInGroup = inGroup;
-    if (entering)
-        GroupDeviseEnter();
+    QRadioButton *pressed = m_focusedByPress == now ? m_focusedByPress : nullptr;
+    m_focusedByPress = nullptr;
+    if (!entering)
+        return;
+    GroupDeviseEnter();
+    // A click on a choice warns between its press and the press reaching the choice.
+    m_pressAfterWarning = pressed;
+}
+
+QRadioButton *TCreCompte::currencyChoice(QObject *object) const
+{
+    return object == m_franc ? m_franc : object == m_euro ? m_euro : nullptr;
+}
+
+bool TCreCompte::eventFilter(QObject *watched, QEvent *event)
+{
+    QRadioButton *choice = currencyChoice(watched);
+    if (!choice)
+        return BandedWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        // Qt gives the focus on a press before it delivers the press.
+        m_focusedByPress =
+            static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason ? choice : nullptr;
+        break;
+    case QEvent::FocusOut:
+        m_pressAfterWarning = nullptr;
+        break;
+    case QEvent::MouseButtonPress:
+        if (choice == m_pressAfterWarning && !m_replaying) {
+            m_pressAfterWarning = nullptr;
+            replayPress(choice, static_cast<QMouseEvent *>(event));
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return BandedWindow::eventFilter(watched, event);
+}
+
+void TCreCompte::replayPress(QRadioButton *choice, QMouseEvent *press)
+{
+    {
+        const QScopedValueRollback<bool> replaying(m_replaying, true);
+        QCoreApplication::sendEvent(choice, press);
+    }
+    // The user let go of the button while the warning was up: the warning took the release, or the
+    // release came before the press. Without it the click would be lost and the choice left pressed;
+    // the choice gets the release now and decides, as for any click, whether it was hit.
+    if (QGuiApplication::mouseButtons() & press->button())
+        return;
+    QMouseEvent release(QEvent::MouseButtonRelease, press->position(), press->scenePosition(),
+                        press->globalPosition(), press->button(), Qt::NoButton, press->modifiers());
+    QCoreApplication::sendEvent(choice, &release);
 }
 
 void TCreCompte::GroupDeviseEnter()

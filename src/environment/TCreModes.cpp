@@ -162,9 +162,19 @@ void TCreModes::Saisie_ModeDblClick()
 void TCreModes::BtValideClick()
 {
     guarded(m_prompts, [this] {
-        // A replaced mode stays in the box, so that it can be corrected again.
-        if (m_editor.validate(selectedRow(), m_saisie->text()) == ModeListEditor::Outcome::Appended)
+        // A replaced or refused mode stays in the box, so that it can be corrected again.
+        const QString text = m_saisie->text();
+        switch (m_editor.validate(selectedRow(), text)) {
+        case ModeListEditor::Outcome::Appended:
             m_saisie->clear();
+            break;
+        case ModeListEditor::Outcome::Refused:
+            m_prompts.error(shell::applicationTitle(), ModeListEditor::refusal(text).value_or(QString()));
+            break;
+        case ModeListEditor::Outcome::Replaced:
+        case ModeListEditor::Outcome::Unchanged:
+            break;
+        }
         m_models.refillJournalModes();
     });
 }

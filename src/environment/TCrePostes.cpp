@@ -148,10 +148,9 @@ void TCrePostes::validate(Side &side)
     const QString text = side.saisie->text();
     switch (side.editor.validate(selectedRow(side), text)) {
     case PostListEditor::Outcome::Refused:
-        // One message per apostrophe; the box keeps the text for correction.
-        for (int i = 0; i < PostListEditor::apostropheCount(text); ++i)
-            m_prompts.information(shell::applicationTitle(),
-                                  QStringLiteral("L'apostrophe n'est pas autorisée"));
+        // The box keeps the text for correction.
+        for (const QString &refusal : PostListEditor::refusals(text))
+            m_prompts.information(shell::applicationTitle(), refusal);
         break;
     case PostListEditor::Outcome::Appended:
     case PostListEditor::Outcome::Replaced:

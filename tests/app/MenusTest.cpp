@@ -381,6 +381,25 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{Window::Environment, "BtChange", [](Program &p) -> QWidget & { return p.ratesScreen(); }}),
     [](const auto &testCase) { return std::string(testCase.param.button); });
 
+TEST(MenusTest, RateScreenReturnStoppedAtTheSubMenu)
+{
+    ProgramFixture f;
+    ASSERT_TRUE(f.startWithDefaultPassword());
+    Program &program = f.program();
+    button(program.mainWindow(), "BtEnvironnement")->click();
+    button(program.environmentMenu(), "BtChange")->click();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&program.ratesScreen()));
+
+    // "Retour au menu principal", says its hint.
+    QTest::mouseClick(button(program.ratesScreen(), "BtRetour"), Qt::LeftButton);
+
+    EXPECT_FALSE(program.ratesScreen().isVisible());
+    EXPECT_FALSE(program.environmentMenu().isVisible());
+    EXPECT_TRUE(program.mainWindow().isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&program.mainWindow()));
+    EXPECT_TRUE(f.prompts.isEmpty()) << f.prompts.texts().join(u'|').toStdString();
+}
+
 TEST(MenusTest, EnvironmentMenuEnablesItsButtonsAtEachActivation)
 {
     ProgramFixture f;

@@ -11,11 +11,14 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QFrame>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace talvane {
@@ -159,6 +162,46 @@ TEST_F(TChangeTest, EuroRateIsFixedAndNeverStored)
     m_models.setRates(QStringList(currency::ForeignCount, QStringLiteral("1")));
     EXPECT_EQ(euro->text(), QStringLiteral("6.55957"));
     EXPECT_FALSE(m_models.rateList().contains(QStringLiteral("6.55957")));
+}
+
+// WCAG's relative luminance and contrast ratio: 4.5 is the least that reads as body text.
+double luminance(QColor colour)
+{
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+double contrast(QColor a, QColor b)
+{
+    const double lighter = std::max(luminance(a), luminance(b));
+    const double darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+TEST_F(TChangeTest, FixedEuroRateDrawnGreyOnGrey)
+{
+    QLineEdit *euro = box(QStringLiteral("EURO"));
+    m_screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_screen));
+    // Inside the frame, whose outline is not the text.
+    const QImage drawn = euro->grab().toImage().copy(euro->rect().adjusted(4, 4, -4, -4));
+
+    // The background is the colour most of the box is drawn in; the text, the one farthest from it.
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            ++counts[drawn.pixel(x, y)];
+    QRgb background = counts.constBegin().key();
+    for (auto count = counts.constBegin(); count != counts.constEnd(); ++count)
+        if (count.value() > counts.value(background))
+            background = count.key();
+    double strongest = 1;
+    for (auto count = counts.constBegin(); count != counts.constEnd(); ++count)
+        strongest = std::max(strongest, contrast(QColor(background), QColor(count.key())));
+    EXPECT_GE(strongest, 4.5) << "background " << QColor(background).name().toStdString();
 }
 
 TEST_F(TChangeTest, ReturnButtonHidesTheScreen)

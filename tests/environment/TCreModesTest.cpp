@@ -8,6 +8,7 @@
 #include "support/Controls.h"
 #include "support/ProgramFixture.h"
 #include "support/RecordingPrompts.h"
+#include "support/Typing.h"
 #include "support/WindowActivation.h"
 #include "widgets/CapitalsValidator.h"
 #include "widgets/ShellTexts.h"
@@ -252,6 +253,64 @@ INSTANTIATE_TEST_SUITE_P(
                                      "NUMERAIRE"},
                       ValidationCase{"ChequeSelectedChangesNothing", 0, "traite", FiveModes, "TRAITE"},
                       ValidationCase{"EmptyBoxChangesNothing", 1, "", FiveModes, ""}),
+    [](const auto &testCase) { return std::string(testCase.param.name); });
+
+struct CharacterCase
+{
+    const char *name;
+    int selected; // -1: none
+    const char *typed;
+    QStringList modes;
+    QStringList messages;
+};
+
+void PrintTo(const CharacterCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TCreModesCharacterTest : public ::testing::TestWithParam<CharacterCase>, protected ModesScreen
+{
+};
+
+// Talvane.INI is written in cp1252: a mode that it cannot hold used to be taken here and refused only when
+// the program quit, which then could not save anything.
+TEST_P(TCreModesCharacterTest, Cp1252CharacterAcceptedUntilQuit)
+{
+    const CharacterCase &c = GetParam();
+    if (c.selected >= 0)
+        clickRow(c.selected);
+    box()->selectAll();
+    typeText(box(), QString::fromUtf8(c.typed));
+    const QString typed = box()->text();
+    press("BtValide");
+    EXPECT_EQ(m_models.modeList(), c.modes);
+    EXPECT_EQ(m_models.journalModeList(), c.modes);
+    EXPECT_EQ(m_prompts.texts(), c.messages);
+    for (const RecordingPrompts::Prompt &prompt : m_prompts.prompts())
+        EXPECT_EQ(prompt.kind, RecordingPrompts::Kind::Error);
+    if (!c.messages.isEmpty()) {
+        EXPECT_EQ(box()->text(), typed); // kept for correction
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TCreModesCharacterTest,
+    ::testing::Values(CharacterCase{"RefusedWhenAppended",
+                                    -1,
+                                    "carte łódź",
+                                    FiveModes,
+                                    {QStringLiteral("Le caractère « Ł » n'est pas autorisé")}},
+                      CharacterCase{"RefusedWhenReplacing",
+                                    2,
+                                    "→ espèces",
+                                    FiveModes,
+                                    {QStringLiteral("Le caractère « → » n'est pas autorisé")}},
+                      CharacterCase{"WesternSignsAccepted",
+                                    -1,
+                                    "espèces €",
+                                    FiveModes + QStringList{QStringLiteral("ESPÈCES €")},
+                                    {}}),
     [](const auto &testCase) { return std::string(testCase.param.name); });
 
 TEST_F(TCreModesTest, SuppressionRefusesTheChequeAndNoSelection)

@@ -4,11 +4,11 @@
 #include "support/Controls.h"
 #include "support/ProgramFixture.h"
 #include "support/RecordingPrompts.h"
+#include "support/Typing.h"
 #include "support/WindowActivation.h"
 #include "widgets/ShellTexts.h"
 #include "widgets/TypingLimitValidator.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -54,16 +54,6 @@ public:
         const QRect item = list->visualRect(list->model()->index(row, 0));
         ASSERT_TRUE(item.isValid()) << "row " << row;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
-    }
-    // QTest::keyClicks knows ASCII only; posts are typed with accents.
-    static void typeText(QWidget *box, const QString &text)
-    {
-        for (const QChar character : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
-            QCoreApplication::sendEvent(box, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(character));
-            QCoreApplication::sendEvent(box, &release);
-        }
     }
     static void type(QLineEdit *box, const QString &text)
     {
@@ -242,6 +232,67 @@ QStringList plus(const QStringList &list, const char *post)
 {
     return list + QStringList{QString::fromUtf8(post)};
 }
+
+struct CharacterCase
+{
+    const char *name;
+    const char *expense;
+    const char *income;
+    QStringList expenses;
+    QStringList incomes;
+    QStringList messages;
+};
+
+void PrintTo(const CharacterCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TCrePostesCharacterTest : public ::testing::TestWithParam<CharacterCase>, protected PostsScreen
+{
+};
+
+// Talvane.INI is written in cp1252: a post that it cannot hold used to be taken here and refused only when
+// the program quit, which then could not save anything.
+TEST_P(TCrePostesCharacterTest, Cp1252CharacterAcceptedUntilQuit)
+{
+    const CharacterCase &c = GetParam();
+    type(expenseBox(), QString::fromUtf8(c.expense));
+    type(incomeBox(), QString::fromUtf8(c.income));
+    press("BtValide");
+    EXPECT_EQ(m_models.expensePostList(), c.expenses);
+    EXPECT_EQ(m_models.incomePostList(), c.incomes);
+    EXPECT_EQ(m_prompts.texts(), c.messages);
+    for (const RecordingPrompts::Prompt &prompt : m_prompts.prompts())
+        EXPECT_EQ(prompt.kind, RecordingPrompts::Kind::Information);
+    // A refused post stays in its box for correction.
+    if (c.expenses == Expenses) {
+        EXPECT_EQ(expenseBox()->text(), QString::fromUtf8(c.expense));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TCrePostesCharacterTest,
+    ::testing::Values(CharacterCase{"ArrowRefusedIncomeKept",
+                                    "Frais → banque",
+                                    "Prime",
+                                    Expenses,
+                                    plus(Incomes, "Prime"),
+                                    {QStringLiteral("Le caractère « → » n'est pas autorisé")}},
+                      CharacterCase{"BothSidesRefused",
+                                    "Łódź",
+                                    "Prime 😀",
+                                    Expenses,
+                                    Incomes,
+                                    {QStringLiteral("Le caractère « Ł » n'est pas autorisé"),
+                                     QStringLiteral("Le caractère « 😀 » n'est pas autorisé")}},
+                      CharacterCase{"WesternSignsAccepted",
+                                    "Œuvres à 5 €",
+                                    "Prime de fin d'année",
+                                    plus(Expenses, "Œuvres à 5 €"),
+                                    Incomes,
+                                    {QStringLiteral("L'apostrophe n'est pas autorisée")}}),
+    [](const auto &testCase) { return std::string(testCase.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TCrePostesValidationTest,
