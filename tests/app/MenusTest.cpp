@@ -8,6 +8,7 @@
 #include "app/TSpleen.h"
 #include "app/TitleColumn.h"
 #include "environment/TChange.h"
+#include "environment/TCreCompte.h"
 #include "environment/TCreModes.h"
 #include "environment/TCrePostes.h"
 #include "store/UserError.h"
@@ -375,6 +376,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Program &p) -> QWidget & { return p.environmentMenu(); }},
         OpenCase{Window::Main, "BtOperations", [](Program &p) -> QWidget & { return p.operationsMenu(); }},
         OpenCase{Window::Main, "BtInfo", [](Program &p) -> QWidget & { return p.infoScreen(); }},
+        OpenCase{Window::Environment, "BtCreationCompte",
+                 [](Program &p) -> QWidget & { return p.accountsScreen(); }},
         OpenCase{Window::Environment, "BtModesPaiements",
                  [](Program &p) -> QWidget & { return p.modesScreen(); }},
         OpenCase{Window::Environment, "BtCreDepRec", [](Program &p) -> QWidget & { return p.postsScreen(); }},

@@ -6,6 +6,7 @@
 #include "store/IniFile.h"
 #include "store/Settings.h"
 #include "support/Controls.h"
+#include "support/DataDirectoryFixture.h"
 #include "support/ProgramFixture.h"
 #include "support/RecordingPrompts.h"
 #include "support/Typing.h"
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStringListModel>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -363,8 +363,8 @@ TEST_F(TCreModesTest, RetourHidesTheScreen)
 
 TEST_F(TCreModesTest, DeletingTheSecondOfFiveModesSavesKeysOneToFour)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QString::fromLatin1(settings::FileName));
+    const DataDirectoryFixture data;
+    const QString path = data.iniPath();
     AccountBook accounts;
     settings::sauveIni(path, buildSavedState(m_models, accounts, {}));
     ASSERT_EQ(IniFile(path).readString(QStringLiteral("Modes de paiement"), QStringLiteral("5")),
