@@ -4,6 +4,7 @@
 #include "app/TPrincipale.h"
 #include "store/JournalFiles.h"
 #include "store/JournalTable.h"
+#include "support/Controls.h"
 #include "support/JournalFixture.h"
 
 #include <QApplication>
@@ -92,12 +93,7 @@ bool ProgramFixture::started() const
 
 void ProgramFixture::quit() const
 {
-    auto *button = m_program->mainWindow().findChild<QPushButton *>(QStringLiteral("BtQuitter"));
-    if (!button) {
-        ADD_FAILURE() << "no BtQuitter on the main menu";
-        return;
-    }
-    button->click();
+    control<QPushButton>(m_program->mainWindow(), "BtQuitter")->click();
 }
 
 void ProgramFixture::answerOpenPasswordScreen()
@@ -132,15 +128,26 @@ void ProgramFixture::answerOpenPasswordScreen()
     type("Saisie_Passe", answer.password);
     type("Saisie_New", answer.newPassword);
     type("Saisie_Verif", answer.verification);
+    // Called from a timer: a missing control fails the test without throwing through Qt's event loop, and
+    // the screen is closed so that the start-up does not wait for ever.
+    const auto press = [screen](const char *name) {
+        auto *button = screen->findChild<QPushButton *>(QString::fromLatin1(name));
+        if (!button) {
+            ADD_FAILURE() << "no " << name << " on the password screen";
+            screen->reject();
+            return;
+        }
+        button->click();
+    };
     switch (answer.button) {
     case Button::Valid:
-        screen->findChild<QPushButton *>(QStringLiteral("BtValid"))->click();
+        press("BtValid");
         break;
     case Button::Modif:
-        screen->findChild<QPushButton *>(QStringLiteral("BtModif"))->click();
+        press("BtModif");
         break;
     case Button::Cancel:
-        screen->findChild<QPushButton *>(QStringLiteral("BtAnnul"))->click();
+        press("BtAnnul");
         break;
     case Button::Escape:
         QTest::keyClick(screen, Qt::Key_Escape);
