@@ -283,9 +283,10 @@ void TCreCompte::replayPress(QRadioButton *choice, QMouseEvent *press)
         const QScopedValueRollback<bool> replaying(m_replaying, true);
         QCoreApplication::sendEvent(choice, press);
     }
-    // The user let go of the button while the warning was up: the warning took the release, or the
-    // release came before the press. Without it the click would be lost and the choice left pressed;
-    // the choice gets the release now and decides, as for any click, whether it was hit.
+    // A button still held will be released on the choice as usual. One already let go of was released
+    // while the warning was up: the warning took the release, or it came before the press. Without it
+    // the click would be lost and the choice left pressed: the choice gets it now and decides, as for
+    // any click, whether it was hit.
     if (QGuiApplication::mouseButtons() & press->button())
         return;
     QMouseEvent release(QEvent::MouseButtonRelease, press->position(), press->scenePosition(),
