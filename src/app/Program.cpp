@@ -1,7 +1,9 @@
 #include "app/Program.h"
 
+#include "core/ShellTexts.h"
 #include "session/AccountBook.h"
 #include "session/EnvironmentModels.h"
+#include "session/Prompts.h"
 #include "ui/environment/TChange.h"
 #include "ui/environment/TCreCompte.h"
 #include "ui/environment/TCreModes.h"
@@ -19,6 +21,14 @@
 
 namespace talvane {
 
+template <typename Window, typename... Arguments> Window *Program::create(Arguments &&...arguments)
+{
+    auto window = std::make_unique<Window>(std::forward<Arguments>(arguments)...);
+    Window *created = window.get();
+    m_windows.push_back(std::move(window));
+    return created;
+}
+
 Program::Program(const ProgramContext &context)
     : m_context(context), m_accounts(std::make_unique<AccountBook>()),
       m_models(std::make_unique<EnvironmentModels>())
@@ -26,51 +36,90 @@ Program::Program(const ProgramContext &context)
     // Number formats, hint colour and delay hold for the whole run before the first window exists.
     ShellStyle::applyToApplication();
 
-    m_principale = std::make_unique<TPrincipale>(m_context, *m_accounts, *m_models);
-    m_motPasse = std::make_unique<TMotPasse>(m_principale->settingsPath(), m_context.prompts, m_context.help);
-    m_creCompte = std::make_unique<TCreCompte>(*m_accounts, m_principale->settingsPath(),
-                                               m_context.dataDirectory, m_context.prompts, m_context.help);
-    m_creModes = std::make_unique<TCreModes>(*m_models, m_context.prompts);
-    m_crePostes = std::make_unique<TCrePostes>(*m_models, m_context.prompts);
-    m_aboutBox = std::make_unique<TAboutBox>(m_context.help);
-    m_spleen = std::make_unique<TSpleen>();
-    m_change = std::make_unique<TChange>(*m_models, m_context.prompts);
-    m_menuEnvironnement = std::make_unique<TMenuEnvironnement>(m_context.prompts, m_context.help);
-    m_menuOperations = std::make_unique<TMenuOperations>(m_context.prompts, m_context.help);
-    m_infos = std::make_unique<TInfos>(*m_models);
+    Prompts &prompts = m_context.prompts;
+    Help &help = m_context.help;
+    m_principale = create<TPrincipale>(m_context, *m_accounts, *m_models, *this);
+    m_motPasse = create<TMotPasse>(m_principale->settingsPath(), prompts, help);
+    m_creCompte =
+        create<TCreCompte>(*m_accounts, m_principale->settingsPath(), m_context.dataDirectory, prompts, help);
+    m_creModes = create<TCreModes>(*m_models, prompts);
+    m_crePostes = create<TCrePostes>(*m_models, prompts);
+    m_aboutBox = create<TAboutBox>(help);
+    m_spleen = create<TSpleen>();
+    m_change = create<TChange>(*m_models, prompts);
+    m_menuEnvironnement = create<TMenuEnvironnement>(prompts, help, *this);
+    m_menuOperations = create<TMenuOperations>(prompts, help, *this);
+    m_infos = create<TInfos>(*m_models);
 
-    m_principale->setPasswordScreen(m_motPasse.get());
-    wireMenus();
-    connect(m_principale.get(), &TPrincipale::endRequested, this, &Program::end);
+    m_principale->setPasswordScreen(m_motPasse);
+    connect(m_principale, &TPrincipale::endRequested, this, &Program::end);
     // The accounts screen shows what the start-up loaded into the account table.
-    connect(m_principale.get(), &TPrincipale::started, m_creCompte.get(), &TCreCompte::loadFromAccounts);
+    connect(m_principale, &TPrincipale::started, m_creCompte, &TCreCompte::loadFromAccounts);
+    connect(m_change, &TChange::mainMenuRequested, this, &Program::returnToMainMenu);
 }
 
-Program::~Program() = default;
-
-void Program::wireMenus()
+Program::~Program()
 {
-    TPrincipale &menu = *m_principale;
-    menu.setOpener(QStringLiteral("BtEnvironnement"),
-                   [this] { MenuWindow::showScreen(m_menuEnvironnement.get()); });
-    menu.setOpener(QStringLiteral("BtOperations"),
-                   [this] { MenuWindow::showScreen(m_menuOperations.get()); });
-    menu.setOpener(QStringLiteral("BtInfo"), [this] { MenuWindow::showScreen(m_infos.get()); });
-    menu.setOpener(QStringLiteral("BtApropos"), [this] { m_aboutBox->exec(); });
+    while (!m_windows.empty())
+        m_windows.pop_back();
+}
 
-    TMenuEnvironnement &environment = *m_menuEnvironnement;
-    environment.setOpener(QStringLiteral("BtCreationCompte"),
-                          [this] { MenuWindow::showScreen(m_creCompte.get()); });
-    environment.setOpener(QStringLiteral("BtModesPaiements"),
-                          [this] { MenuWindow::showScreen(m_creModes.get()); });
-    environment.setOpener(QStringLiteral("BtCreDepRec"),
-                          [this] { MenuWindow::showScreen(m_crePostes.get()); });
-    environment.setOpener(QStringLiteral("BtChange"), [this] { MenuWindow::showScreen(m_change.get()); });
+QList<QWidget *> Program::windows() const
+{
+    QList<QWidget *> result;
+    for (const std::unique_ptr<QWidget> &window : m_windows)
+        result << window.get();
+    return result;
+}
+
+void Program::open(Screen screen)
+{
+    switch (screen) {
+    case Screen::EnvironmentMenu:
+        return MenuWindow::showScreen(m_menuEnvironnement);
+    case Screen::OperationsMenu:
+        return MenuWindow::showScreen(m_menuOperations);
+    case Screen::Information:
+        return MenuWindow::showScreen(m_infos);
+    case Screen::About:
+        m_aboutBox->exec();
+        return;
+    case Screen::Accounts:
+        return MenuWindow::showScreen(m_creCompte);
+    case Screen::PaymentModes:
+        return MenuWindow::showScreen(m_creModes);
+    case Screen::Posts:
+        return MenuWindow::showScreen(m_crePostes);
+    case Screen::ExchangeRates:
+        return MenuWindow::showScreen(m_change);
+    case Screen::LoanCalculator:
+    case Screen::Statistics:
+    case Screen::Backup:
+    case Screen::Restore:
+    case Screen::Journal:
+    case Screen::Statements:
+    case Screen::PostDetail:
+        return notBuiltYet();
+    }
+}
+
+void Program::notBuiltYet()
+{
+    m_context.prompts.information(shell::applicationTitle(), shell::notAvailableYet());
+}
+
+void Program::returnToMainMenu()
+{
+    for (const std::unique_ptr<QWidget> &window : m_windows) {
+        if (window.get() != m_principale)
+            window->hide();
+    }
+    MenuWindow::showScreen(m_principale);
 }
 
 void Program::start()
 {
-    MenuWindow::showScreen(m_principale.get());
+    MenuWindow::showScreen(m_principale);
 }
 
 void Program::end(int exitCode)
@@ -79,11 +128,8 @@ void Program::end(int exitCode)
         return;
     m_ended = true;
     m_exitCode = exitCode;
-    for (QWidget *window : std::initializer_list<QWidget *>{
-             m_infos.get(), m_menuOperations.get(), m_menuEnvironnement.get(), m_change.get(), m_spleen.get(),
-             m_aboutBox.get(), m_crePostes.get(), m_creModes.get(), m_creCompte.get(), m_motPasse.get(),
-             m_principale.get()})
-        window->hide();
+    for (auto window = m_windows.rbegin(); window != m_windows.rend(); ++window)
+        (*window)->hide();
     emit ended(exitCode);
 }
 

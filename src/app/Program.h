@@ -1,9 +1,14 @@
 #pragma once
 
 #include "app/ProgramContext.h"
+#include "ui/shell/Screen.h"
 
+#include <QList>
 #include <QObject>
 #include <memory>
+#include <vector>
+
+class QWidget;
 
 namespace talvane {
 
@@ -23,8 +28,9 @@ class TSpleen;
 
 // The whole program for one data directory: the account table, the environment lists and every window,
 // created once in the start-up order and kept until the program object goes. Windows are shown and
-// hidden, never destroyed, so that their boxes keep their content for the whole run.
-class Program : public QObject
+// hidden, never destroyed, so that their boxes keep their content for the whole run. The menus name the
+// screen a button opens; the program opens it.
+class Program : public QObject, public ScreenOpener
 {
     Q_OBJECT
 public:
@@ -33,6 +39,9 @@ public:
 
     // Shows the main menu; its first activation runs the start-up (password, loading).
     void start();
+    void open(Screen screen) override;
+    // Every screen shown over the main menu is hidden and the main menu comes back to the front.
+    void returnToMainMenu();
 
     bool hasEnded() const { return m_ended; }
     int exitCode() const { return m_exitCode; }
@@ -40,6 +49,8 @@ public:
     const ProgramContext &context() const { return m_context; }
     AccountBook &accounts() const { return *m_accounts; }
     EnvironmentModels &models() const { return *m_models; }
+    // Every window, in the start-up order.
+    QList<QWidget *> windows() const;
     TPrincipale &mainWindow() const { return *m_principale; }
     TMotPasse &passwordScreen() const { return *m_motPasse; }
     TCreCompte &accountsScreen() const { return *m_creCompte; }
@@ -57,24 +68,27 @@ signals:
     void ended(int exitCode);
 
 private:
-    void wireMenus();
+    // Creates a window and keeps it, after the ones created before it.
+    template <typename Window, typename... Arguments> Window *create(Arguments &&...arguments);
     void end(int exitCode);
+    void notBuiltYet();
 
     ProgramContext m_context;
     std::unique_ptr<AccountBook> m_accounts;
     std::unique_ptr<EnvironmentModels> m_models;
-    // In the start-up order; destroyed in the reverse order, before the lists they show.
-    std::unique_ptr<TPrincipale> m_principale;
-    std::unique_ptr<TMotPasse> m_motPasse;
-    std::unique_ptr<TCreCompte> m_creCompte;
-    std::unique_ptr<TCreModes> m_creModes;
-    std::unique_ptr<TCrePostes> m_crePostes;
-    std::unique_ptr<TAboutBox> m_aboutBox;
-    std::unique_ptr<TSpleen> m_spleen;
-    std::unique_ptr<TChange> m_change;
-    std::unique_ptr<TMenuEnvironnement> m_menuEnvironnement;
-    std::unique_ptr<TMenuOperations> m_menuOperations;
-    std::unique_ptr<TInfos> m_infos;
+    // Every window, in the start-up order; destroyed in the reverse order, before the lists they show.
+    std::vector<std::unique_ptr<QWidget>> m_windows;
+    TPrincipale *m_principale = nullptr;
+    TMotPasse *m_motPasse = nullptr;
+    TCreCompte *m_creCompte = nullptr;
+    TCreModes *m_creModes = nullptr;
+    TCrePostes *m_crePostes = nullptr;
+    TAboutBox *m_aboutBox = nullptr;
+    TSpleen *m_spleen = nullptr;
+    TChange *m_change = nullptr;
+    TMenuEnvironnement *m_menuEnvironnement = nullptr;
+    TMenuOperations *m_menuOperations = nullptr;
+    TInfos *m_infos = nullptr;
     bool m_ended = false;
     int m_exitCode = 0;
 };

@@ -18,15 +18,4 @@ public:
     QDate today() const override { return QDate::currentDate(); }
 };
 
-class FixedClock final : public Clock
-{
-public:
-    explicit FixedClock(QDate date) : m_date(date) {}
-    QDate today() const override { return m_date; }
-    void setToday(QDate date) { m_date = date; }
-
-private:
-    QDate m_date;
-};
-
 } // namespace talvane

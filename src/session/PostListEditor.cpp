@@ -1,5 +1,7 @@
 #include "session/PostListEditor.h"
 
+#include "store/Cp1252.h"
+
 #include <QStringListModel>
 
 namespace talvane {
@@ -13,6 +15,16 @@ int PostListEditor::apostropheCount(const QString &text)
     return int(text.count(QLatin1Char('\'')));
 }
 
+QStringList PostListEditor::refusals(const QString &text)
+{
+    const QStringList apostrophes(apostropheCount(text), QStringLiteral("L'apostrophe n'est pas autorisée"));
+    if (!apostrophes.isEmpty())
+        return apostrophes;
+    if (const std::optional<QString> refusal = cp1252::refusal(text))
+        return {*refusal};
+    return {};
+}
+
 QString PostListEditor::entryFor(int row) const
 {
     return isPost(row) ? m_posts.data(m_posts.index(row), Qt::EditRole).toString() : QString();
@@ -22,7 +34,7 @@ PostListEditor::Outcome PostListEditor::validate(int row, const QString &text)
 {
     if (text.isEmpty())
         return Outcome::Skipped;
-    if (apostropheCount(text) > 0)
+    if (!refusals(text).isEmpty())
         return Outcome::Refused;
     if (row < 0) {
         const int end = rowCount();

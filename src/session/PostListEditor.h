@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QStringListModel;
 
@@ -8,7 +9,8 @@ namespace talvane {
 
 // The rules of one side (expenses or incomes) of the posts editor over the list it edits. Post names
 // end up between apostrophes in the filters of the post reports, so a post typed with an apostrophe is
-// refused. A row of -1 means that no post is selected. The same text may stand twice in the list.
+// refused; so is one that the settings file cannot hold (a character outside cp1252). A row of -1 means
+// that no post is selected. The same text may stand twice in the list.
 class PostListEditor
 {
 public:
@@ -18,11 +20,14 @@ public:
 
     // One refusal message is owed per apostrophe.
     static int apostropheCount(const QString &text);
+    // Why the text is refused, one message per apostrophe; without apostrophes, the first character
+    // that the settings file cannot hold. Empty when the text is acceptable.
+    static QStringList refusals(const QString &text);
 
     // What the entry box shows once row is selected: the post's text, or nothing.
     QString entryFor(int row) const;
-    // "Validation" of this side: an empty text is skipped, a text with an apostrophe refused (the list
-    // is unchanged); otherwise the text is appended with no selection or replaces the selected row.
+    // "Validation" of this side: an empty text is skipped, a text with refusals refused (the list is
+    // unchanged); otherwise the text is appended with no selection or replaces the selected row.
     Outcome validate(int row, const QString &text);
     // Deletes row; returns false, changing nothing, for no selection or a row outside the list.
     bool remove(int row);

@@ -6,6 +6,7 @@
 #include "store/Filter.h"
 #include "store/IniFile.h"
 #include "store/JournalTable.h"
+#include "support/Controls.h"
 #include "support/ProgramFixture.h"
 #include "ui/environment/TChange.h"
 #include "ui/environment/TCreCompte.h"
@@ -25,14 +26,6 @@ namespace talvane {
 namespace {
 
 using Kind = RecordingPrompts::Kind;
-
-template <typename T> T *control(QWidget &window, const QString &name)
-{
-    auto *found = window.findChild<T *>(name);
-    if (!found)
-        ADD_FAILURE() << "no control " << name.toStdString() << " in " << window.objectName().toStdString();
-    return found;
-}
 
 void click(QWidget &window, const char *button)
 {

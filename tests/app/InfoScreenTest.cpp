@@ -1,6 +1,7 @@
 #include "app/Program.h"
 #include "core/ShellTexts.h"
 #include "session/EnvironmentModels.h"
+#include "support/Controls.h"
 #include "support/ProgramFixture.h"
 #include "ui/shell/TInfos.h"
 #include "ui/widgets/CapitalsValidator.h"
@@ -19,7 +20,7 @@ class InfoScreenTest : public ::testing::Test
 {
 protected:
     TInfos &screen() { return m_program.infoScreen(); }
-    QLineEdit *box(const char *name) { return screen().findChild<QLineEdit *>(QString::fromLatin1(name)); }
+    QLineEdit *box(const char *name) { return control<QLineEdit>(screen(), name); }
 
     ProgramFixture m_fixture;
     Program &m_program = m_fixture.build();
@@ -51,14 +52,12 @@ TEST_F(InfoScreenTest, ShowsItsTextsExactly)
          "jusqu'à l'ouverture de votre agence..."},
     };
     for (const auto &[name, text] : texts) {
-        auto *label = screen().findChild<QLabel *>(QString::fromLatin1(name));
-        ASSERT_NE(label, nullptr) << name;
+        auto *label = control<QLabel>(screen(), name);
         EXPECT_EQ(label->text(), QString::fromUtf8(text)) << name;
     }
     EXPECT_EQ(screen().windowTitle(), QStringLiteral("Infos"));
-    EXPECT_EQ(screen().findChild<QPushButton *>(QStringLiteral("BtRetour"))->text(),
-              QStringLiteral("Retour"));
-    EXPECT_EQ(screen().findChild<QStatusBar *>()->currentMessage(), shell::titleLine());
+    EXPECT_EQ(control<QPushButton>(screen(), "BtRetour")->text(), QStringLiteral("Retour"));
+    EXPECT_EQ(control<QStatusBar>(screen(), "StatusBar")->currentMessage(), shell::titleLine());
 }
 
 TEST_F(InfoScreenTest, NumberBoxesAreCaptionedAndShowTheDefaultsBeforeTheStart)
@@ -69,15 +68,13 @@ TEST_F(InfoScreenTest, NumberBoxesAreCaptionedAndShowTheDefaultsBeforeTheStart)
         {"EdNum3", "LabParisProvince", "01 42 41 22 22"}};
     for (const auto &[name, labelName, number] : boxes) {
         QLineEdit *numberBox = box(name);
-        ASSERT_NE(numberBox, nullptr) << name;
         EXPECT_EQ(numberBox->text(), QString::fromLatin1(number));
         auto *validator = qobject_cast<const CapitalsValidator *>(numberBox->validator());
         ASSERT_NE(validator, nullptr) << name;
         EXPECT_EQ(validator->typingLimit(), 14);
-        EXPECT_EQ(screen().findChild<QLabel *>(QString::fromLatin1(labelName))->buddy(), numberBox);
+        EXPECT_EQ(control<QLabel>(screen(), labelName)->buddy(), numberBox);
     }
-    EXPECT_EQ(screen().findChild<QLabel *>(QStringLiteral("LabParisProvince"))->text(),
-              QStringLiteral("Paris ou Province"));
+    EXPECT_EQ(control<QLabel>(screen(), "LabParisProvince")->text(), QStringLiteral("Paris ou Province"));
 }
 
 TEST_F(InfoScreenTest, TypingForcesCapitalsAndReachesTheModel)

@@ -1,7 +1,13 @@
 #include "app/Program.h"
 #include "core/ShellTexts.h"
 #include "core/UserError.h"
+#include "support/Controls.h"
 #include "support/ProgramFixture.h"
+#include "ui/environment/TChange.h"
+#include "ui/environment/TCreCompte.h"
+#include "ui/environment/TCreModes.h"
+#include "ui/environment/TCrePostes.h"
+#include "ui/shell/Screen.h"
 #include "ui/shell/TAboutBox.h"
 #include "ui/shell/TInfos.h"
 #include "ui/shell/TMenuEnvironnement.h"
@@ -40,16 +46,13 @@ MenuWindow &window(Program &program, Window which)
 
 QPushButton *button(QWidget &window, const char *name)
 {
-    auto *result = window.findChild<QPushButton *>(QString::fromLatin1(name));
-    if (!result)
-        ADD_FAILURE() << "no button " << name;
-    return result;
+    return control<QPushButton>(window, name);
 }
 
-void pointerEnters(QWidget *control)
+void pointerEnters(QWidget *widget)
 {
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-    QApplication::sendEvent(control, &enter);
+    QApplication::sendEvent(widget, &enter);
 }
 
 void pointerMovesOverBackground(QWidget &window)
@@ -82,12 +85,11 @@ TEST_P(MenuButtonTest, HasItsCaptionAndHint)
     MenuWindow &menu = window(f.build(), GetParam().window);
     menu.resize(1024, 768);
     menu.show(); // lays the buttons out, so that the background is bare where the pointer moves
-    QPushButton *control = button(menu, GetParam().name);
-    ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->text(), QString::fromUtf8(GetParam().caption));
+    QPushButton *pointed = button(menu, GetParam().name);
+    EXPECT_EQ(pointed->text(), QString::fromUtf8(GetParam().caption));
     EXPECT_EQ(menu.statusBar()->currentMessage(), shell::titleLine());
 
-    pointerEnters(control);
+    pointerEnters(pointed);
     const QString expected = GetParam().hint ? QString::fromUtf8(GetParam().hint) : shell::titleLine();
     EXPECT_EQ(menu.statusBar()->currentMessage(), expected);
 
@@ -226,12 +228,13 @@ TEST(MenusTest, AboutBoxIsModalAndClosedByOk)
     Program &program = f.build();
     TAboutBox &about = program.aboutBox();
     EXPECT_EQ(about.windowTitle(), QStringLiteral("A propos"));
-    EXPECT_EQ(about.findChild<QLabel *>(QStringLiteral("ProductName"))->text(), QStringLiteral("Talvane99"));
-    EXPECT_EQ(about.findChild<QLabel *>(QStringLiteral("Version"))->text(), QStringLiteral(" Version 1.0"));
+    EXPECT_EQ(control<QLabel>(about, "ProductName")->text(), QStringLiteral("Talvane99"));
+    EXPECT_EQ(control<QLabel>(about, "Version")->text(), QStringLiteral(" Version 1.0"));
     bool wasModal = false;
+    QPushButton *ok = button(about, "OKButton");
     QTimer::singleShot(0, [&] {
         wasModal = QApplication::activeModalWidget() == &about;
-        button(about, "OKButton")->click();
+        ok->click();
     });
     button(program.mainWindow(), "BtApropos")->click();
     EXPECT_TRUE(wasModal);
@@ -278,27 +281,126 @@ INSTANTIATE_TEST_SUITE_P(
                       LaterCase{Window::Operations, "BtSaisieOp"}, LaterCase{Window::Operations, "BtReleves"},
                       LaterCase{Window::Operations, "BtDetailPoste"}));
 
-TEST(MenusTest, SubMenuButtonOpensItsScreenWithTheStatusLineFocused)
+// Stands for the program behind a menu: remembers the screens asked for, and runs what the test says.
+class RecordingOpener final : public ScreenOpener
+{
+public:
+    void open(Screen screen) override
+    {
+        opened << screen;
+        if (onOpen)
+            onOpen(screen);
+    }
+
+    QList<Screen> opened;
+    std::function<void(Screen)> onOpen;
+};
+
+struct FocusCase
+{
+    const char *button;
+    Screen screen;
+    bool statusLineFocused; // false: the focus stays on the button
+};
+
+void PrintTo(const FocusCase &testCase, std::ostream *os)
+{
+    *os << testCase.button;
+}
+
+class SubMenuFocusTest : public ::testing::TestWithParam<FocusCase>
+{
+};
+
+TEST_P(SubMenuFocusTest, ButtonOpensItsScreenFromTheStatusLine)
+{
+    RecordingPrompts prompts;
+    RecordingHelp help;
+    RecordingOpener opener;
+    TMenuOperations menu(prompts, help, opener);
+    MenuWindow::showScreen(&menu);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    QPushButton *pressed = button(menu, GetParam().button);
+    pressed->setFocus();
+    QWidget *focusWhenOpened = nullptr;
+    opener.onOpen = [&](Screen) { focusWhenOpened = menu.focusWidget(); };
+
+    pressed->click();
+
+    EXPECT_EQ(opener.opened, QList<Screen>{GetParam().screen});
+    EXPECT_EQ(focusWhenOpened,
+              GetParam().statusLineFocused ? static_cast<QWidget *>(menu.statusBar()) : pressed);
+    EXPECT_TRUE(prompts.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(OperationsMenu, SubMenuFocusTest,
+                         ::testing::Values(FocusCase{"BtSaisieOp", Screen::Journal, true},
+                                           FocusCase{"BtReleves", Screen::Statements, true},
+                                           FocusCase{"BtDetailPoste", Screen::PostDetail, false}));
+
+struct OpenCase
+{
+    Window menu;
+    const char *button;
+    std::function<QWidget &(Program &)> screen;
+};
+
+void PrintTo(const OpenCase &testCase, std::ostream *os)
+{
+    *os << testCase.button;
+}
+
+class OpenScreenTest : public ::testing::TestWithParam<OpenCase>
+{
+};
+
+TEST_P(OpenScreenTest, ButtonShowsItsScreenMaximised)
 {
     ProgramFixture f;
     Program &program = f.build();
-    TMenuOperations &menu = program.operationsMenu();
-    QWidget screen;
-    menu.setOpener(QStringLiteral("BtReleves"), [&] { MenuWindow::showScreen(&screen); });
-    MenuWindow::showScreen(&menu);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
-    button(menu, "BtReleves")->setFocus();
-    QWidget *focusWhenOpened = nullptr;
-    menu.setOpener(QStringLiteral("BtReleves"), [&] {
-        focusWhenOpened = menu.focusWidget();
-        MenuWindow::showScreen(&screen);
-    });
-    button(menu, "BtReleves")->click();
-    EXPECT_EQ(focusWhenOpened, menu.statusBar());
+    QWidget &screen = GetParam().screen(program);
+    ASSERT_FALSE(screen.isVisible());
+
+    button(window(program, GetParam().menu), GetParam().button)->click();
+
     EXPECT_TRUE(screen.isVisible());
-    EXPECT_TRUE(f.prompts.isEmpty());
+    EXPECT_TRUE(screen.windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(f.prompts.isEmpty()) << f.prompts.texts().join(u'|').toStdString();
     screen.hide();
-    menu.hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, OpenScreenTest,
+    ::testing::Values(
+        OpenCase{Window::Main, "BtEnvironnement",
+                 [](Program &p) -> QWidget & { return p.environmentMenu(); }},
+        OpenCase{Window::Main, "BtOperations", [](Program &p) -> QWidget & { return p.operationsMenu(); }},
+        OpenCase{Window::Main, "BtInfo", [](Program &p) -> QWidget & { return p.infoScreen(); }},
+        OpenCase{Window::Environment, "BtCreationCompte",
+                 [](Program &p) -> QWidget & { return p.accountsScreen(); }},
+        OpenCase{Window::Environment, "BtModesPaiements",
+                 [](Program &p) -> QWidget & { return p.modesScreen(); }},
+        OpenCase{Window::Environment, "BtCreDepRec", [](Program &p) -> QWidget & { return p.postsScreen(); }},
+        OpenCase{Window::Environment, "BtChange", [](Program &p) -> QWidget & { return p.ratesScreen(); }}),
+    [](const auto &testCase) { return std::string(testCase.param.button); });
+
+TEST(MenusTest, RateScreenReturnStoppedAtTheSubMenu)
+{
+    ProgramFixture f;
+    ASSERT_TRUE(f.startWithDefaultPassword());
+    Program &program = f.program();
+    button(program.mainWindow(), "BtEnvironnement")->click();
+    button(program.environmentMenu(), "BtChange")->click();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&program.ratesScreen()));
+
+    // "Retour au menu principal", says its hint.
+    QTest::mouseClick(button(program.ratesScreen(), "BtRetour"), Qt::LeftButton);
+
+    EXPECT_FALSE(program.ratesScreen().isVisible());
+    EXPECT_FALSE(program.environmentMenu().isVisible());
+    EXPECT_TRUE(program.mainWindow().isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&program.mainWindow()));
+    EXPECT_TRUE(f.prompts.isEmpty()) << f.prompts.texts().join(u'|').toStdString();
 }
 
 TEST(MenusTest, EnvironmentMenuEnablesItsButtonsAtEachActivation)
@@ -319,17 +421,19 @@ TEST(MenusTest, EnvironmentMenuEnablesItsButtonsAtEachActivation)
 
 TEST(MenusTest, ErrorInAButtonIsShownAndTheMenuKeepsRunning)
 {
-    ProgramFixture f;
-    MenuWindow &menu = f.build().environmentMenu();
-    menu.setOpener(QStringLiteral("BtChange"),
-                   [] { throw UserError(QStringLiteral("Le fichier X est illisible.")); });
+    RecordingPrompts prompts;
+    RecordingHelp help;
+    RecordingOpener opener;
+    TMenuEnvironnement menu(prompts, help, opener);
+    opener.onOpen = [](Screen) { throw UserError(QStringLiteral("Le fichier X est illisible.")); };
     button(menu, "BtChange")->click();
-    ASSERT_EQ(f.prompts.prompts().size(), 1);
-    EXPECT_EQ(f.prompts.last().kind, RecordingPrompts::Kind::Error);
-    EXPECT_EQ(f.prompts.last().text, QStringLiteral("Le fichier X est illisible."));
-    menu.setOpener(QStringLiteral("BtChange"), [] { throw std::runtime_error("boom"); });
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.last().kind, RecordingPrompts::Kind::Error);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Le fichier X est illisible."));
+    opener.onOpen = [](Screen) { throw std::runtime_error("boom"); };
     button(menu, "BtChange")->click();
-    EXPECT_EQ(f.prompts.prompts().size(), 2);
+    EXPECT_EQ(prompts.prompts().size(), 2);
+    EXPECT_EQ(opener.opened, QList<Screen>({Screen::ExchangeRates, Screen::ExchangeRates}));
 }
 
 TEST(TitleColumnTest, FirstWordDownTheEdgeThenTheRest)

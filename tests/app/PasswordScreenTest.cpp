@@ -1,6 +1,7 @@
 #include "app/Program.h"
 #include "store/IniFile.h"
 #include "store/Password.h"
+#include "support/Controls.h"
 #include "support/ProgramFixture.h"
 #include "ui/shell/TMotPasse.h"
 #include "ui/shell/TPrincipale.h"
@@ -34,29 +35,24 @@ TEST(PasswordScreenTest, ScreenHasItsControls)
     const std::pair<const char *, const char *> labels[] = {
         {"Label1", "Saisie_Passe"}, {"Label2", "Saisie_New"}, {"Label3", "Saisie_Verif"}};
     for (const auto &[labelName, boxName] : labels) {
-        auto *label = screen.findChild<QLabel *>(QString::fromLatin1(labelName));
-        auto *box = screen.findChild<QLineEdit *>(QString::fromLatin1(boxName));
-        ASSERT_TRUE(label && box) << labelName;
+        auto *label = control<QLabel>(screen, labelName);
+        auto *box = control<QLineEdit>(screen, boxName);
         EXPECT_EQ(label->buddy(), box);
         EXPECT_EQ(box->maxLength(), 10);
         EXPECT_EQ(box->echoMode(), QLineEdit::Password);
         EXPECT_EQ(box->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, box), '*');
     }
-    EXPECT_EQ(screen.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
-              QStringLiteral("Entrez votre mot de passe:"));
-    EXPECT_EQ(screen.findChild<QLabel *>(QStringLiteral("Label2"))->text(),
-              QStringLiteral("Nouveau mot de passe:"));
-    EXPECT_EQ(screen.findChild<QLabel *>(QStringLiteral("Label3"))->text(),
-              QStringLiteral("Retapez le nouveau mot:"));
+    EXPECT_EQ(control<QLabel>(screen, "Label1")->text(), QStringLiteral("Entrez votre mot de passe:"));
+    EXPECT_EQ(control<QLabel>(screen, "Label2")->text(), QStringLiteral("Nouveau mot de passe:"));
+    EXPECT_EQ(control<QLabel>(screen, "Label3")->text(), QStringLiteral("Retapez le nouveau mot:"));
     const std::pair<const char *, const char *> buttons[] = {
         {"BtValid", "VALIDATION"}, {"BtAnnul", "ANNULATION"}, {"BtModif", "MODIFICATION"}, {"BtAide", "?"}};
     for (const auto &[name, caption] : buttons) {
-        auto *button = screen.findChild<QPushButton *>(QString::fromLatin1(name));
-        ASSERT_NE(button, nullptr) << name;
+        auto *button = control<QPushButton>(screen, name);
         EXPECT_EQ(button->text(), QString::fromUtf8(caption));
     }
-    EXPECT_TRUE(screen.findChild<QPushButton *>(QStringLiteral("BtValid"))->isDefault());
-    auto *aide = screen.findChild<QPushButton *>(QStringLiteral("BtAide"));
+    EXPECT_TRUE(control<QPushButton>(screen, "BtValid")->isDefault());
+    auto *aide = control<QPushButton>(screen, "BtAide");
     EXPECT_EQ(aide->toolTip(), QStringLiteral("Aide"));
     EXPECT_EQ(aide->accessibleName(), QStringLiteral("Aide"));
     aide->click();
@@ -190,16 +186,15 @@ TEST_P(RefusedChangeTest, ShowsWhyAndChangesNothing)
     EXPECT_EQ(f.iniBytes(), Modes);
 
     TMotPasse &screen = f.program().passwordScreen();
-    const QString newBox = screen.findChild<QLineEdit *>(QStringLiteral("Saisie_New"))->text();
-    const QString verifBox = screen.findChild<QLineEdit *>(QStringLiteral("Saisie_Verif"))->text();
+    const QString newBox = control<QLineEdit>(screen, "Saisie_New")->text();
+    const QString verifBox = control<QLineEdit>(screen, "Saisie_Verif")->text();
     if (GetParam().newBoxesEmptied) {
         EXPECT_TRUE(newBox.isEmpty());
         EXPECT_TRUE(verifBox.isEmpty());
     } else {
         EXPECT_EQ(newBox, GetParam().answer.newPassword.toUpper());
     }
-    EXPECT_EQ(screen.findChild<QLineEdit *>(QStringLiteral("Saisie_Passe"))->text(),
-              GetParam().answer.password);
+    EXPECT_EQ(control<QLineEdit>(screen, "Saisie_Passe")->text(), GetParam().answer.password);
 }
 
 const QString Forbidden = QStringLiteral("Erreur de saisie ou mot de passe interdit; recommencez !");

@@ -5,6 +5,7 @@
 #include "store/IniFile.h"
 #include "store/JournalTable.h"
 #include "store/Settings.h"
+#include "support/Controls.h"
 #include "support/ProgramFixture.h"
 #include "support/SmallDisk.h"
 #include "ui/shell/TInfos.h"
@@ -381,10 +382,9 @@ TEST(ProgramStartTest, TelephoneNumberEditedOnTheInformationScreenIsSavedAtQuit)
     ProgramFixture f;
     f.writeIni(Modes + "[SOS]\nNum1=01 00 00 00 01\nNum3=ERROR\n");
     ASSERT_TRUE(f.startWithDefaultPassword());
-    auto *box = f.program().infoScreen().findChild<QLineEdit *>(QStringLiteral("EdNum1"));
-    ASSERT_NE(box, nullptr);
+    auto *box = control<QLineEdit>(f.program().infoScreen(), "EdNum1");
     EXPECT_EQ(box->text(), QStringLiteral("01 00 00 00 01"));
-    EXPECT_EQ(f.program().infoScreen().findChild<QLineEdit *>(QStringLiteral("EdNum3"))->text(),
+    EXPECT_EQ(control<QLineEdit>(f.program().infoScreen(), "EdNum3")->text(),
               QStringLiteral("01 42 41 22 22"));
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("3615 banque"));

@@ -7,8 +7,10 @@
 #include "store/IniFile.h"
 #include "store/JournalTable.h"
 #include "store/Settings.h"
+#include "support/DataDirectoryFixture.h"
 #include "support/ProgramFixture.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace talvane {
@@ -30,8 +32,8 @@ protected:
         return {};
     }
 
-    ProgramFixture m_files; // only its data directory and file helpers
-    JournalTable m_journal{m_files.dataDirectory()};
+    DataDirectoryFixture m_files;
+    JournalTable m_journal{m_files.directory()};
     EnvironmentModels m_models;
     AccountBook m_accounts;
 };
@@ -139,7 +141,7 @@ TEST_F(StartupSequenceTest, OpeningBalanceThatIsNotANumberStopsBeforeAnythingIsH
 TEST_F(StartupSequenceTest, JournalThatIsNotADatabaseIsRefusedByName)
 {
     m_files.writeIni(Modes);
-    QFile db(m_files.dataDirectory() + QStringLiteral("/BANQUE.DB"));
+    QFile db(m_files.databasePath());
     ASSERT_TRUE(db.open(QIODevice::WriteOnly));
     db.write(QByteArray(4096, 'x'));
     db.close();

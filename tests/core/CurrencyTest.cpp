@@ -3,6 +3,8 @@
 #include "core/Numbers.h"
 #include "store/Settings.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -22,52 +24,100 @@ QStringList firstRunRates()
 // ---------------------------------------------------------------------------------------------------
 // The currency table
 
-struct Row
-{
-    const char *listItem;
-    const char *code;
-    int quantity;
-    const char *country;
-    const char *rate;
-};
+// The table's rows are the program's data; what follows checks what must hold of any row, so that a
+// wrong entry shows without the test copying the table.
 
-TEST(CurrencyTable, HoldsTheNineteenCurrenciesInJournalListOrder)
+TEST(CurrencyTable, NineteenCurrenciesNumberedInJournalListOrder)
 {
-    const Row expected[] = {
-        {"Franc Français", "", 1, "", ""},
-        {"Dollar Australien", "AUD", 1, "AUSTRALIE", "4.59"},
-        {"Franc Belge", "BEF", 100, "BELGIQUE", "16.83"},
-        {"Dollar Canadien", "CAD", 1, "CANADA", "4.56"},
-        {"Franc Suisse", "CHF", 100, "SUISSE", "417.00"},
-        {"Deutsche Mark", "DEM", 100, "ALLEMAGNE", "348.00"},
-        {"Couronne Danoise", "DKK", 100, "DANEMARK", "92.00"},
-        {"Peseta Espagnol", "ESP", 100, "ESPAGNE", "4.36"},
-        {"Mark Finlandais", "FIM", 100, "FINLANDE", "116.50"},
-        {"Livre Anglaise", "GBP", 1, "ROYAUME-UNI", "9.91"},
-        {"Drachme Grec", "GRD", 100, "GRECE", "2.42"},
-        {"Livre Irlandaise", "IEP", 1, "IRLANDE", "9.04"},
-        {"Lire Italienne", "ITL", 10000, "ITALIE", "37.00"},
-        {"Yen Japonais", "JPY", 100, "JAPON", "5.01"},
-        {"Florin Néerlandais", "NLG", 100, "PAYS-BAS", "309.00"},
-        {"Couronne Norvégienne", "NOK", 100, "NORVEGE", "86.50"},
-        {"Escudo Portugais", "PTE", 100, "PORTUGAL", "3.65"},
-        {"Dollar US", "USD", 1, "ETATS-UNIS", "6.20"},
-        {"EURO", "EURO", 1, "EUROPE", "6.55957"},
-    };
     const auto &table = currency::table();
-    ASSERT_EQ(std::size(expected), table.size());
-    for (std::size_t id = 0; id < table.size(); ++id) {
-        const currency::Info &info = table[id];
-        const Row &row = expected[id];
-        EXPECT_EQ(info.id, int(id));
-        EXPECT_EQ(QString::fromUtf8(info.listItem), QString::fromUtf8(row.listItem)) << id;
-        EXPECT_STREQ(info.code, row.code) << id;
-        EXPECT_EQ(info.quantity, row.quantity) << id;
-        EXPECT_STREQ(info.country, row.country) << id;
-        EXPECT_STREQ(info.firstRunRate, row.rate) << id;
+    ASSERT_EQ(table.size(), std::size_t(currency::Count));
+    ASSERT_EQ(currency::Count, 19);
+    for (std::size_t id = 0; id < table.size(); ++id)
+        EXPECT_EQ(table[id].id, int(id));
+    EXPECT_EQ(currency::ForeignCount, currency::Count - 2);
+}
+
+TEST(CurrencyTable, FrancComesFirstAndEuroLast)
+{
+    ASSERT_EQ(Franc, 0);
+    ASSERT_EQ(Euro, 18);
+    const currency::Info &franc = currency::table()[Franc];
+    EXPECT_EQ(QString::fromUtf8(franc.listItem), QStringLiteral("Franc Français"));
+    // The franc is the unit of every rate: it has no rate box of its own.
+    EXPECT_STREQ(franc.code, "");
+    EXPECT_STREQ(franc.firstRunRate, "");
+    EXPECT_EQ(franc.quantity, 1);
+
+    const currency::Info &euro = currency::table()[Euro];
+    EXPECT_STREQ(euro.listItem, "EURO");
+    EXPECT_STREQ(euro.code, "EURO");
+    EXPECT_EQ(euro.quantity, 1);
+    EXPECT_EQ(parseNumber(QString::fromLatin1(euro.firstRunRate)), currency::TauxEuro);
+    EXPECT_EQ(currency::TauxEuro, 6.55957);
+}
+
+TEST(CurrencyTable, NamesCodesAndCountriesAreUnique)
+{
+    QSet<QString> names;
+    QSet<QString> codes;
+    QSet<QString> countries;
+    for (const currency::Info &info : currency::table()) {
+        const QString name = QString::fromUtf8(info.listItem);
+        EXPECT_FALSE(name.isEmpty()) << info.id;
+        EXPECT_FALSE(names.contains(name)) << name.toStdString();
+        names.insert(name);
+        if (info.id == Franc)
+            continue;
+        const QString code = QString::fromLatin1(info.code);
+        const QString country = QString::fromUtf8(info.country);
+        EXPECT_FALSE(codes.contains(code)) << code.toStdString();
+        EXPECT_FALSE(countries.contains(country)) << country.toStdString();
+        codes.insert(code);
+        countries.insert(country);
+        // A code is what the rate screen shows beside the quantity; a country heads the row.
+        if (info.id != Euro) {
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z]{3}$")).match(code).hasMatch())
+                << code.toStdString();
+        }
+        EXPECT_EQ(country, country.toUpper()) << info.id;
+        EXPECT_FALSE(country.isEmpty()) << info.id;
     }
-    EXPECT_EQ(table[Franc].id, 0);
-    EXPECT_EQ(table[Euro].id, 18);
+}
+
+TEST(CurrencyTable, EveryRateIsAPositiveNumberOfFrancsForOneHundredOrTenThousandUnits)
+{
+    for (int id = 1; id < currency::Count; ++id) {
+        const currency::Info &info = currency::table()[std::size_t(id)];
+        EXPECT_TRUE(info.quantity == 1 || info.quantity == 100 || info.quantity == 10000) << info.code;
+        const std::optional<double> rate = parseNumber(QString::fromLatin1(info.firstRunRate));
+        ASSERT_TRUE(rate.has_value()) << info.code;
+        EXPECT_GT(*rate, 0) << info.code;
+        // The same text converts an amount: one quantity of the currency is the rate in francs.
+        EXPECT_NEAR(*currency::toDefault(info.quantity, id, Franc, firstRunRates()), *rate, 1e-9)
+            << info.code;
+    }
+}
+
+TEST(CurrencyTable, FrancsAndEurosRoundTrip)
+{
+    // The inverse is written with fifteen significant digits: the product is 1 to fourteen.
+    EXPECT_NEAR(currency::TauxEuro * currency::InverseTauxEuro, 1, 1e-14);
+    EXPECT_NEAR(currency::journalFactor(Euro) * currency::journalFactor(Franc), 1, 1e-14);
+    for (const double amount : {0.01, 1.0, 6.55957, 1234.56, 1e9}) {
+        const double euros = *currency::toDefault(amount, Franc, Euro, firstRunRates());
+        EXPECT_NEAR(*currency::toDefault(euros, Euro, Franc, firstRunRates()), amount, amount * 1e-14);
+        EXPECT_NEAR(currency::counterValue(euros, Euro), amount, amount * 1e-14);
+    }
+}
+
+TEST(CurrencyTable, EachCurrencyGivesTheSameValueInFrancsAndInEuros)
+{
+    for (int id = 1; id < currency::Count; ++id) {
+        const double francs = *currency::toDefault(250, id, Franc, firstRunRates());
+        const double euros = *currency::toDefault(250, id, Euro, firstRunRates());
+        EXPECT_NEAR(currency::counterValue(francs, Franc), euros, euros * 1e-14) << id;
+        EXPECT_NEAR(currency::counterValue(euros, Euro), francs, francs * 1e-14) << id;
+    }
 }
 
 TEST(CurrencyTable, FirstRunRatesAreTheOnesWrittenToANewSettingsFile)

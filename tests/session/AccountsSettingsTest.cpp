@@ -1,10 +1,13 @@
 #include "session/AccountsSettings.h"
 
+#include "core/Numbers.h"
 #include "core/UserError.h"
 #include "store/IniFile.h"
+#include "support/DataDirectoryFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace talvane {
@@ -51,20 +54,11 @@ INSTANTIATE_TEST_SUITE_P(Balances, StoredBalanceText,
 class AccountsSettingsTest : public ::testing::Test
 {
 protected:
-    QString path() const { return m_dir.path() + QStringLiteral("/Talvane.INI"); }
-    void write(const QByteArray &bytes) const
-    {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    QByteArray read() const
-    {
-        QFile file(path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QString path() const { return m_data.iniPath(); }
+    void write(const QByteArray &bytes) const { m_data.writeIni(bytes); }
+    QByteArray read() const { return m_data.iniBytes(); }
 
-    QTemporaryDir m_dir;
+    DataDirectoryFixture m_data;
 };
 
 TEST_F(AccountsSettingsTest, ReturnRestoresTheStoredNamesAndOpenings)

@@ -54,7 +54,16 @@ INSTANTIATE_TEST_SUITE_P(
         ValidateCase{"ChequeNeverRenamed", 0, "TRAITE", ModeListEditor::Outcome::Unchanged, Modes},
         ValidateCase{"EmptyTextWithSelection", 1, "", ModeListEditor::Outcome::Unchanged, Modes},
         ValidateCase{"EmptyTextWithoutSelection", -1, "", ModeListEditor::Outcome::Unchanged, Modes},
-        ValidateCase{"RowPastTheEnd", 3, "TRAITE", ModeListEditor::Outcome::Unchanged, Modes}),
+        ValidateCase{"RowPastTheEnd", 3, "TRAITE", ModeListEditor::Outcome::Unchanged, Modes},
+        // Talvane.INI holds cp1252 only: a mode it cannot hold is refused before it goes in.
+        ValidateCase{"ForeignCharacterRefusedWhenAppended", -1, "ŁÓDŹ", ModeListEditor::Outcome::Refused,
+                     Modes},
+        ValidateCase{"ForeignCharacterRefusedWhenReplacing", 1, "CARTE →", ModeListEditor::Outcome::Refused,
+                     Modes},
+        ValidateCase{"ForeignCharacterWithTheChequeSelectedChangesNothing", 0, "ŁÓDŹ",
+                     ModeListEditor::Outcome::Unchanged, Modes},
+        ValidateCase{"WesternSignsAccepted", -1, "ESPÈCES €", ModeListEditor::Outcome::Appended,
+                     Modes + QStringList{QStringLiteral("ESPÈCES €")}}),
     [](const auto &testCase) { return std::string(testCase.param.name); });
 
 TEST(ModeListEditorTest, EntryIsTheSelectedModeExceptTheCheque)

@@ -19,6 +19,7 @@ struct ValidateCase
     PostListEditor::Outcome outcome;
     int apostrophes;
     QStringList expected;
+    QStringList refusals = {}; // none given: one apostrophe message per apostrophe
 };
 
 void PrintTo(const ValidateCase &c, std::ostream *os)
@@ -39,6 +40,10 @@ TEST_P(PostValidateTest, ChangesTheListAsExpected)
     EXPECT_EQ(editor.validate(c.row, text), c.outcome);
     EXPECT_EQ(PostListEditor::apostropheCount(text), c.apostrophes);
     EXPECT_EQ(posts.stringList(), c.expected);
+    const QStringList refusals =
+        c.refusals.isEmpty() ? QStringList(c.apostrophes, QStringLiteral("L'apostrophe n'est pas autorisée"))
+                             : c.refusals;
+    EXPECT_EQ(PostListEditor::refusals(text), refusals);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,7 +75,27 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the straight apostrophe would break the quoted filter texts.
         ValidateCase{"TypographicApostropheAccepted", -1, "Frais d’agence", PostListEditor::Outcome::Appended,
                      0, Posts + QStringList{QStringLiteral("Frais d’agence")}},
-        ValidateCase{"EmptyTextSkipped", 1, "", PostListEditor::Outcome::Skipped, 0, Posts}),
+        ValidateCase{"EmptyTextSkipped", 1, "", PostListEditor::Outcome::Skipped, 0, Posts},
+        // Talvane.INI holds cp1252 only: a post it cannot hold is refused before it goes in.
+        ValidateCase{"ForeignCharacterRefused",
+                     -1,
+                     "Voyage à Łódź",
+                     PostListEditor::Outcome::Refused,
+                     0,
+                     Posts,
+                     {QStringLiteral("Le caractère « Ł » n'est pas autorisé")}},
+        ValidateCase{"ForeignCharacterRefusedWhenReplacing",
+                     2,
+                     "Loisirs 🎭",
+                     PostListEditor::Outcome::Refused,
+                     0,
+                     Posts,
+                     {QStringLiteral("Le caractère « 🎭 » n'est pas autorisé")}},
+        // The apostrophes are what the user is told first; the entry is refused either way.
+        ValidateCase{"ApostropheAndForeignCharacter", -1, "Frais d'→", PostListEditor::Outcome::Refused, 1,
+                     Posts},
+        ValidateCase{"WesternSignsAccepted", -1, "Œuvres, dons… 5 €", PostListEditor::Outcome::Appended, 0,
+                     Posts + QStringList{QStringLiteral("Œuvres, dons… 5 €")}}),
     [](const auto &testCase) { return std::string(testCase.param.name); });
 
 TEST(PostListEditorTest, EntryIsTheSelectedPost)

@@ -1,5 +1,6 @@
 #include "support/AccountsBench.h"
 
+#include "core/Balances.h"
 #include "core/Currency.h"
 #include "core/Numbers.h"
 #include "session/BalanceRecompute.h"
@@ -9,11 +10,6 @@
 #include <QFile>
 
 namespace talvane {
-
-QString AccountsBench::iniPath() const
-{
-    return journal.directory() + QStringLiteral("/Talvane.INI");
-}
 
 void AccountsBench::declare(const std::vector<Account> &list, int currency, std::optional<BalancePair> stale)
 {
@@ -84,24 +80,6 @@ int AccountsBench::rowsOf(const QString &account) const
     for (const Operation &row : journal.rows())
         count += row.account == account ? 1 : 0;
     return count;
-}
-
-QString AccountsBench::ini(const QString &section, const QString &key) const
-{
-    return IniFile(iniPath()).readString(section, key);
-}
-
-QByteArray AccountsBench::iniBytes() const
-{
-    QFile file(iniPath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void AccountsBench::writeIni(const QByteArray &bytes) const
-{
-    QFile file(iniPath());
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(bytes);
 }
 
 bool AccountsBench::makeIniReadOnly() const

@@ -28,7 +28,7 @@ public:
 
     AccountsBench() = default;
 
-    QString iniPath() const;
+    QString iniPath() const { return journal.iniPath(); }
     QString directory() const { return journal.directory(); }
 
     // The accounts in slots 1, 2, ... with their opening texts and currency: written to Talvane.INI, loaded
@@ -45,9 +45,9 @@ public:
     void addCredit(const QString &account, double amount, bool cleared = false);
     int rowsOf(const QString &account) const;
 
-    QString ini(const QString &section, const QString &key) const; // "ERROR" when missing
-    QByteArray iniBytes() const;                                   // empty when there is no file
-    void writeIni(const QByteArray &bytes) const;
+    QString ini(const QString &section, const QString &key) const { return journal.ini(section, key); }
+    QByteArray iniBytes() const { return journal.iniBytes(); }
+    void writeIni(const QByteArray &bytes) const { journal.writeIni(bytes); }
     bool makeIniReadOnly() const;
 
     QStringList bookNames() const { return accounts.names(); }

@@ -11,21 +11,10 @@
 
 namespace talvane {
 
-JournalFixture::JournalFixture() : m_directory(m_temporary.path())
+JournalFixture::JournalFixture()
 {
     JournalSession::clearPasswords();
-    JournalSession::addPassword(QString::fromLatin1(TablePassword));
-    JournalFiles::prepare(m_directory);
-}
-
-QString JournalFixture::databasePath() const
-{
-    return JournalFiles::databasePath(m_directory);
-}
-
-QString JournalFixture::companionPath() const
-{
-    return JournalFiles::companionPath(m_directory);
+    prepareJournal();
 }
 
 qint64 JournalFixture::add(const Operation &row)
@@ -35,7 +24,12 @@ qint64 JournalFixture::add(const Operation &row)
 
 QVector<qint64> JournalFixture::add(const QVector<Operation> &rows)
 {
-    JournalTable table(m_directory);
+    return add(directory(), rows);
+}
+
+QVector<qint64> JournalFixture::add(const QString &directory, const QVector<Operation> &rows)
+{
+    JournalTable table(directory);
     table.open();
     QVector<qint64> numbers;
     JournalTransaction transaction(table);
@@ -51,7 +45,7 @@ QVector<qint64> JournalFixture::add(const QVector<Operation> &rows)
 
 QVector<Operation> JournalFixture::rows() const
 {
-    JournalTable table(m_directory);
+    JournalTable table(directory());
     table.open();
     QVector<Operation> result;
     for (table.first(); !table.eof(); table.next())
@@ -61,7 +55,7 @@ QVector<Operation> JournalFixture::rows() const
 
 std::optional<Operation> JournalFixture::row(qint64 number) const
 {
-    JournalTable table(m_directory);
+    JournalTable table(directory());
     table.open();
     if (!table.locate(number))
         return std::nullopt;

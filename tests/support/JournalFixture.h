@@ -2,11 +2,11 @@
 
 #include "core/Operation.h"
 #include "store/JournalTable.h"
+#include "support/DataDirectoryFixture.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariantList>
 #include <QVector>
 #include <optional>
@@ -15,22 +15,16 @@ namespace talvane {
 
 // A temporary data directory holding an empty journal protected by the usual table password, which is
 // the only password registered while the fixture lives. Rows go in through the store itself.
-class JournalFixture
+class JournalFixture : public DataDirectoryFixture
 {
 public:
-    static constexpr auto TablePassword = "MARVEK";
-
     JournalFixture();
-    JournalFixture(const JournalFixture &) = delete;
-    JournalFixture &operator=(const JournalFixture &) = delete;
-
-    const QString &directory() const { return m_directory; }
-    QString databasePath() const;
-    QString companionPath() const;
 
     // Posts the rows in one transaction; returns the numbers the journal gave them.
     qint64 add(const Operation &row);
     QVector<qint64> add(const QVector<Operation> &rows);
+    // The same into the journal of any data directory, which must be prepared.
+    static QVector<qint64> add(const QString &directory, const QVector<Operation> &rows);
 
     // Every row, in number order, read through a fresh cursor.
     QVector<Operation> rows() const;
@@ -51,10 +45,6 @@ public:
     static Operation credit(const QString &account, QDate date, double amount,
                             const QString &post = QStringLiteral("SALAIRE"));
     static Operation cleared(Operation row);
-
-private:
-    QTemporaryDir m_temporary;
-    QString m_directory;
 };
 
 } // namespace talvane

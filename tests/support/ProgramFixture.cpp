@@ -3,12 +3,12 @@
 #include "store/JournalFiles.h"
 #include "store/JournalTable.h"
 #include "store/Settings.h"
+#include "support/Controls.h"
+#include "support/JournalFixture.h"
 #include "ui/shell/TMotPasse.h"
 #include "ui/shell/TPrincipale.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -21,7 +21,7 @@ namespace talvane {
 ProgramFixture::ProgramFixture()
 {
     // The built-in table password, as the program registers it for a settings file without its own.
-    JournalSession::addPassword(QStringLiteral("MARVEK"));
+    JournalSession::addPassword(QString::fromLatin1(TablePassword));
     m_passwordWatch.setInterval(5);
     QObject::connect(&m_passwordWatch, &QTimer::timeout, [this] { answerOpenPasswordScreen(); });
 }
@@ -32,55 +32,29 @@ ProgramFixture::~ProgramFixture()
     m_program.reset();
 }
 
-QString ProgramFixture::iniPath() const
-{
-    return QDir(m_dir.path()).filePath(QString::fromLatin1(settings::FileName));
-}
-
-void ProgramFixture::writeIni(const QByteArray &content) const
-{
-    QFile file(iniPath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
-        ADD_FAILURE() << "cannot write " << iniPath().toStdString();
-}
-
-QByteArray ProgramFixture::iniBytes() const
-{
-    QFile file(iniPath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool ProgramFixture::iniExists() const
-{
-    return QFile::exists(iniPath());
-}
-
 void ProgramFixture::addOperation(const QString &account, double debit, double credit, bool cleared,
                                   QDate date) const
 {
-    JournalFiles::prepare(m_dir.path());
-    JournalTable table(m_dir.path());
-    table.open();
-    table.append();
-    table.setValue(QString::fromLatin1(field::Account), account);
-    table.setValue(QString::fromLatin1(field::Date), date);
-    table.setValue(QString::fromLatin1(field::Mode), QStringLiteral("CHEQUE"));
-    table.setValue(QString::fromLatin1(field::Label), QStringLiteral("Opération"));
-    table.setValue(QString::fromLatin1(field::Post), QStringLiteral("Divers"));
+    Operation row;
+    row.account = account;
+    row.date = date;
+    row.mode = QStringLiteral("CHEQUE");
+    row.label = QStringLiteral("Opération");
+    row.post = QStringLiteral("Divers");
     if (debit > 0)
-        table.setValue(QString::fromLatin1(field::Debit), debit);
+        row.debit = debit;
     if (credit > 0)
-        table.setValue(QString::fromLatin1(field::Credit), credit);
-    table.setValue(QString::fromLatin1(field::Cleared), cleared ? QStringLiteral("E") : QStringLiteral(" "));
-    table.setValue(QString::fromLatin1(field::Automatic), QStringLiteral(" "));
-    table.post();
-    table.close();
+        row.credit = credit;
+    row.cleared = cleared ? QStringLiteral("E") : QStringLiteral(" ");
+    row.automatic = QStringLiteral(" ");
+    prepareJournal();
+    JournalFixture::add(directory(), {row});
 }
 
 QString ProgramFixture::journalChangeMarker() const
 {
-    JournalFiles::prepare(m_dir.path());
-    JournalTable table(m_dir.path());
+    prepareJournal();
+    JournalTable table(directory());
     table.open();
     return table.changeMarker();
 }
@@ -93,7 +67,7 @@ void ProgramFixture::answerPassword(const QString &password)
 Program &ProgramFixture::build()
 {
     m_program.reset();
-    m_program = buildProgram({prompts, clock, sounds, help, m_dir.path()});
+    m_program = buildProgram({prompts, clock, sounds, help, directory()});
     return *m_program;
 }
 
@@ -120,12 +94,7 @@ bool ProgramFixture::started() const
 
 void ProgramFixture::quit() const
 {
-    auto *button = m_program->mainWindow().findChild<QPushButton *>(QStringLiteral("BtQuitter"));
-    if (!button) {
-        ADD_FAILURE() << "no BtQuitter on the main menu";
-        return;
-    }
-    button->click();
+    control<QPushButton>(m_program->mainWindow(), "BtQuitter")->click();
 }
 
 void ProgramFixture::answerOpenPasswordScreen()
@@ -160,15 +129,26 @@ void ProgramFixture::answerOpenPasswordScreen()
     type("Saisie_Passe", answer.password);
     type("Saisie_New", answer.newPassword);
     type("Saisie_Verif", answer.verification);
+    // Called from a timer: a missing control fails the test without throwing through Qt's event loop, and
+    // the screen is closed so that the start-up does not wait for ever.
+    const auto press = [screen](const char *name) {
+        auto *button = screen->findChild<QPushButton *>(QString::fromLatin1(name));
+        if (!button) {
+            ADD_FAILURE() << "no " << name << " on the password screen";
+            screen->reject();
+            return;
+        }
+        button->click();
+    };
     switch (answer.button) {
     case Button::Valid:
-        screen->findChild<QPushButton *>(QStringLiteral("BtValid"))->click();
+        press("BtValid");
         break;
     case Button::Modif:
-        screen->findChild<QPushButton *>(QStringLiteral("BtModif"))->click();
+        press("BtModif");
         break;
     case Button::Cancel:
-        screen->findChild<QPushButton *>(QStringLiteral("BtAnnul"))->click();
+        press("BtAnnul");
         break;
     case Button::Escape:
         QTest::keyClick(screen, Qt::Key_Escape);

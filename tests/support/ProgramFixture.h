@@ -1,14 +1,14 @@
 #pragma once
 
+#include "DataDirectoryFixture.h"
+#include "FixedClock.h"
 #include "RecordingHelp.h"
 #include "RecordingPrompts.h"
 #include "RecordingSounds.h"
 #include "app/Program.h"
 #include "core/Clock.h"
 
-#include <QByteArray>
 #include <QQueue>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
 
@@ -17,7 +17,7 @@ namespace talvane {
 // The whole program, built in-process on a temporary data directory with recording prompts, sounds and
 // help and a clock fixed at 15/03/1999. The modal password screen is answered from a queue: each time it
 // opens, the next answer is typed into its boxes and its button is pressed.
-class ProgramFixture
+class ProgramFixture : public DataDirectoryFixture
 {
 public:
     enum class Button { Valid, Modif, Cancel, Escape, CloseWindow };
@@ -33,11 +33,7 @@ public:
     ProgramFixture();
     ~ProgramFixture();
 
-    QString dataDirectory() const { return m_dir.path(); }
-    QString iniPath() const;
-    void writeIni(const QByteArray &content) const; // bytes as they stand in the file (cp1252)
-    QByteArray iniBytes() const;                    // empty when there is no file
-    bool iniExists() const;
+    QString dataDirectory() const { return directory(); }
 
     // Rows written straight into the journal of the data directory (with the built-in table password).
     void addOperation(const QString &account, double debit, double credit, bool cleared = false,
@@ -73,7 +69,6 @@ public:
 private:
     void answerOpenPasswordScreen();
 
-    QTemporaryDir m_dir;
     QQueue<PasswordAnswer> m_answers;
     QTimer m_passwordWatch;
     int m_showings = 0;

@@ -26,19 +26,9 @@ constexpr int CountryWidth = 150;
 constexpr int QuantityWidth = 110;
 constexpr int RateWidth = 120;
 
-const QString LabelStyle =
-    QStringLiteral("background: transparent; color: white; font-size: 12pt; font-weight: bold;");
+const QString LabelStyle = QStringLiteral("color: white; font-size: 12pt; font-weight: bold;");
 const QString HeadStyle =
-    QStringLiteral("background: transparent; color: yellow; font-size: 12pt; font-weight: bold; "
-                   "text-decoration: underline;");
-
-QLabel *label(QWidget *parent, const QString &name, const QString &text, const QString &style)
-{
-    auto *result = new QLabel(text, parent);
-    result->setObjectName(name);
-    result->setStyleSheet(style);
-    return result;
-}
+    QStringLiteral("color: yellow; font-size: 12pt; font-weight: bold; text-decoration: underline;");
 
 QString quantityText(const currency::Info &info)
 {
@@ -77,10 +67,8 @@ TChange::TChange(EnvironmentModels &models, Prompts &prompts, QWidget *parent)
     content->setContentsMargins(40, 24, 40, 16);
     content->setSpacing(16);
 
-    auto *title =
-        label(this, QStringLiteral("LabTitre"), QStringLiteral("TAUX DE CHANGE DE DIFFERENTES MONNAIES"),
-              QStringLiteral("background: transparent; color: yellow; font-family: 'Times New Roman', "
-                             "serif; font-size: 22pt; font-weight: bold; font-style: italic;"));
+    QLabel *title = screenHeading(this, QStringLiteral("LabTitre"),
+                                  QStringLiteral("TAUX DE CHANGE DE DIFFERENTES MONNAIES"), 22);
     title->setAlignment(Qt::AlignCenter);
     content->addWidget(title);
     content->addStretch(1);
@@ -120,11 +108,12 @@ QGridLayout *TChange::half(const QString &suffix, int firstId, int lastId)
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(8);
     fixColumns(grid);
-    grid->addWidget(label(this, QStringLiteral("LabPays") + suffix, QStringLiteral("PAYS"), HeadStyle), 0, 0);
-    grid->addWidget(label(this, QStringLiteral("LabDevises") + suffix, QStringLiteral("DEVISES"), HeadStyle),
-                    0, 1);
-    grid->addWidget(label(this, QStringLiteral("LabFrancs") + suffix, QStringLiteral("FRANCS"), HeadStyle), 0,
-                    2);
+    grid->addWidget(bandLabel(this, QStringLiteral("LabPays") + suffix, QStringLiteral("PAYS"), HeadStyle), 0,
+                    0);
+    grid->addWidget(
+        bandLabel(this, QStringLiteral("LabDevises") + suffix, QStringLiteral("DEVISES"), HeadStyle), 0, 1);
+    grid->addWidget(
+        bandLabel(this, QStringLiteral("LabFrancs") + suffix, QStringLiteral("FRANCS"), HeadStyle), 0, 2);
     for (int id = firstId; id <= lastId; ++id)
         addRow(grid, id - firstId + 1, id);
     return grid;
@@ -142,11 +131,9 @@ void TChange::addRow(QGridLayout *grid, int row, int id)
             [this, id](const QString &text) { m_models.setRate(id - 1, text); });
     m_rates[std::size_t(id - 1)] = box;
 
-    auto *country =
-        label(this, QStringLiteral("LabPays") + code, QString::fromUtf8(info.country), LabelStyle);
-    country->setBuddy(box);
-    auto *quantity = label(this, QStringLiteral("Lab") + code, quantityText(info), LabelStyle);
-    quantity->setBuddy(box);
+    QLabel *country =
+        bandLabel(this, QStringLiteral("LabPays") + code, QString::fromUtf8(info.country), LabelStyle, box);
+    QLabel *quantity = bandLabel(this, QStringLiteral("Lab") + code, quantityText(info), LabelStyle, box);
     quantity->setToolTip(QString::fromUtf8(info.listItem));
     m_hintLine->addHint(quantity, QString::fromUtf8(info.listItem));
 
@@ -172,10 +159,10 @@ QWidget *TChange::euroPanel()
     QLineEdit *box = rateEdit(panel, info);
     box->setText(currency::euroRateText());
     box->setReadOnly(true);
-    auto *country = label(panel, QStringLiteral("LabPaysEURO"), QString::fromUtf8(info.country), LabelStyle);
-    country->setBuddy(box);
-    auto *quantity = label(panel, QStringLiteral("LabEURO"), quantityText(info), LabelStyle);
-    quantity->setBuddy(box);
+    keepReadableWhenDisabled(box);
+    QLabel *country =
+        bandLabel(panel, QStringLiteral("LabPaysEURO"), QString::fromUtf8(info.country), LabelStyle, box);
+    QLabel *quantity = bandLabel(panel, QStringLiteral("LabEURO"), quantityText(info), LabelStyle, box);
     quantity->setToolTip(QString::fromUtf8(info.listItem));
     m_hintLine->addHint(quantity, QString::fromUtf8(info.listItem));
     grid->addWidget(country, 0, 0);
@@ -198,16 +185,10 @@ void TChange::showRates()
 
 void TChange::BtRetourClick()
 {
-    // The menu that opened the rates is still open underneath.
-    guarded(m_prompts, [this] { hide(); });
-}
-
-void TChange::changeEvent(QEvent *event)
-{
-    BandedWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
-        !(windowState() & Qt::WindowMaximized))
-        setWindowState(windowState() | Qt::WindowMaximized);
+    guarded(m_prompts, [this] {
+        hide();
+        emit mainMenuRequested();
+    });
 }
 
 } // namespace talvane

@@ -23,8 +23,10 @@ class TChange : public BandedWindow
 public:
     TChange(EnvironmentModels &models, Prompts &prompts, QWidget *parent = nullptr);
 
-protected:
-    void changeEvent(QEvent *event) override;
+signals:
+    // "◄": the screen has hidden itself and the user goes back to the main menu, not to the environment
+    // menu that opened the rates.
+    void mainMenuRequested();
 
 private slots:
     void BtRetourClick();

@@ -27,27 +27,25 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPalette>
-#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace talvane {
 
 namespace {
 
-const QString LabelStyle =
-    QStringLiteral("background: transparent; color: white; font-size: 11pt; font-weight: bold;");
-const QString HeadStyle = QStringLiteral("background: transparent; color: yellow; font-size: 10pt; "
-                                         "font-weight: bold; text-decoration: underline;");
+const QString LabelStyle = QStringLiteral("color: white; font-size: 11pt; font-weight: bold;");
+const QString HeadStyle =
+    QStringLiteral("color: yellow; font-size: 10pt; font-weight: bold; text-decoration: underline;");
 
-QLabel *label(QWidget *parent, const QString &name, const QString &text, const QString &style)
-{
-    auto *result = new QLabel(text, parent);
-    result->setObjectName(name);
-    result->setStyleSheet(style);
-    return result;
-}
+const QStringList Introduction = {
+    QStringLiteral("Il vous est possible de créer jusqu'à 10 comptes."),
+    QStringLiteral("Pour cela, il vous suffit de renseigner, pour chacun d'entre eux , leur nom "),
+    QStringLiteral("ainsi que le solde initial puis de cliquer sur la touche \"Validation\"."),
+};
 
 QLineEdit *box(QWidget *parent, const QString &name, const QString &accessibleName)
 {
@@ -88,7 +86,7 @@ TCreCompte::TCreCompte(AccountBook &accounts, QString settingsPath, QString data
     content->setContentsMargins(24, 24, 24, 16);
     content->setSpacing(16);
 
-    content->addWidget(introduction());
+    content->addWidget(explanationPanel(this, QStringLiteral("GroupBox1"), Introduction, 4));
     content->addStretch(1);
     auto *columns = new QHBoxLayout;
     columns->setSpacing(30);
@@ -120,51 +118,20 @@ TCreCompte::TCreCompte(AccountBook &accounts, QString settingsPath, QString data
     content->addLayout(bottom);
 
     // Tab order: each slot's name then its opening balance, the buttons, the currency choice.
-    QWidget *previous = nullptr;
-    for (int k = 0; k < book::AccountSlots; ++k) {
-        for (QWidget *next : {static_cast<QWidget *>(m_names[std::size_t(k)]),
-                              static_cast<QWidget *>(m_openings[std::size_t(k)])}) {
-            if (previous)
-                setTabOrder(previous, next);
-            previous = next;
-        }
-    }
-    setTabOrder(previous, valide);
-    setTabOrder(valide, annule);
-    setTabOrder(annule, m_franc);
-    setTabOrder(m_franc, m_euro);
+    QList<QWidget *> tabOrder;
+    for (int k = 0; k < book::AccountSlots; ++k)
+        tabOrder << m_names[std::size_t(k)] << m_openings[std::size_t(k)];
+    tabOrder << valide << annule << m_franc << m_euro;
+    chainTabOrder(tabOrder);
 
     new HelpKey(this, help, HelpTopic);
     connect(qApp, &QApplication::focusChanged, this, &TCreCompte::focusChanged);
+    m_franc->installEventFilter(this);
+    m_euro->installEventFilter(this);
     loadFromAccounts();
 }
 
 TCreCompte::~TCreCompte() = default;
-
-QWidget *TCreCompte::introduction()
-{
-    auto *group = new QGroupBox(this);
-    group->setObjectName(QStringLiteral("GroupBox1"));
-    group->setEnabled(false);
-    auto *memo = new QPlainTextEdit(group);
-    memo->setObjectName(QStringLiteral("Memo1"));
-    memo->setAccessibleName(QStringLiteral("Présentation"));
-    memo->setReadOnly(true);
-    // The frame is disabled so that the text cannot be reached; it stays as readable as a label.
-    QPalette palette = memo->palette();
-    palette.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
-    memo->setPalette(palette);
-    memo->setPlainText(
-        QStringLiteral("Il vous est possible de créer jusqu'à 10 comptes.\n"
-                       "Pour cela, il vous suffit de renseigner, pour chacun d'entre eux , leur "
-                       "nom \n"
-                       "ainsi que le solde initial puis de cliquer sur la touche "
-                       "\"Validation\"."));
-    memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 4 + 12);
-    auto *layout = new QVBoxLayout(group);
-    layout->addWidget(memo);
-    return group;
-}
 
 QLayout *TCreCompte::slotColumn(int firstSlot, int firstLabel, int headLabel)
 {
@@ -172,20 +139,19 @@ QLayout *TCreCompte::slotColumn(int firstSlot, int firstLabel, int headLabel)
     grid->setHorizontalSpacing(14);
     grid->setVerticalSpacing(10);
     grid->addWidget(
-        label(this, QStringLiteral("Label%1").arg(headLabel), QStringLiteral("Nom du compte"), HeadStyle), 0,
-        1);
-    grid->addWidget(
-        label(this, QStringLiteral("Label%1").arg(headLabel + 1), QStringLiteral("Solde initial"), HeadStyle),
-        0, 2);
+        bandLabel(this, QStringLiteral("Label%1").arg(headLabel), QStringLiteral("Nom du compte"), HeadStyle),
+        0, 1);
+    grid->addWidget(bandLabel(this, QStringLiteral("Label%1").arg(headLabel + 1),
+                              QStringLiteral("Solde initial"), HeadStyle),
+                    0, 2);
     for (int i = 0; i < 5; ++i) {
         const int slot = firstSlot + i;
         QLineEdit *name =
             box(this, QStringLiteral("Saisie_Nom%1").arg(slot), QStringLiteral("Nom du compte %1").arg(slot));
         QLineEdit *opening = box(this, QStringLiteral("Saisie_Solde%1").arg(slot),
                                  QStringLiteral("Solde initial du compte %1").arg(slot));
-        QLabel *caption = label(this, QStringLiteral("Label%1").arg(firstLabel + i),
-                                QStringLiteral("Compte %1").arg(slot), LabelStyle);
-        caption->setBuddy(name);
+        QLabel *caption = bandLabel(this, QStringLiteral("Label%1").arg(firstLabel + i),
+                                    QStringLiteral("Compte %1").arg(slot), LabelStyle, name);
         grid->addWidget(caption, i + 1, 0);
         grid->addWidget(name, i + 1, 1);
         grid->addWidget(opening, i + 1, 2);
@@ -252,8 +218,6 @@ void TCreCompte::activatedAfterShow()
 
 void TCreCompte::FormActivate()
 {
-    if (!(windowState() & Qt::WindowMaximized))
-        setWindowState(windowState() | Qt::WindowMaximized);
     guarded(m_prompts, [this] {
         BusyCursor busy;
         if (!m_journal)
@@ -273,8 +237,62 @@ void TCreCompte::focusChanged(QWidget *old, QWidget *now)
     const bool inGroup = m_groupDevise->isAncestorOf(now);
     const bool entering = inGroup && !m_focusInGroup;
     m_focusInGroup = inGroup;
-    if (entering)
-        GroupDeviseEnter();
+    QRadioButton *pressed = m_focusedByPress == now ? m_focusedByPress : nullptr;
+    m_focusedByPress = nullptr;
+    if (!entering)
+        return;
+    GroupDeviseEnter();
+    // A click on a choice warns between its press and the press reaching the choice.
+    m_pressAfterWarning = pressed;
+}
+
+QRadioButton *TCreCompte::currencyChoice(QObject *object) const
+{
+    return object == m_franc ? m_franc : object == m_euro ? m_euro : nullptr;
+}
+
+bool TCreCompte::eventFilter(QObject *watched, QEvent *event)
+{
+    QRadioButton *choice = currencyChoice(watched);
+    if (!choice)
+        return BandedWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        // Qt gives the focus on a press before it delivers the press.
+        m_focusedByPress =
+            static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason ? choice : nullptr;
+        break;
+    case QEvent::FocusOut:
+        m_pressAfterWarning = nullptr;
+        break;
+    case QEvent::MouseButtonPress:
+        if (choice == m_pressAfterWarning && !m_replaying) {
+            m_pressAfterWarning = nullptr;
+            replayPress(choice, static_cast<QMouseEvent *>(event));
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return BandedWindow::eventFilter(watched, event);
+}
+
+void TCreCompte::replayPress(QRadioButton *choice, QMouseEvent *press)
+{
+    {
+        const QScopedValueRollback<bool> replaying(m_replaying, true);
+        QCoreApplication::sendEvent(choice, press);
+    }
+    // A button still held will be released on the choice as usual. One already let go of was released
+    // while the warning was up: the warning took the release, or it came before the press. Without it
+    // the click would be lost and the choice left pressed: the choice gets it now and decides, as for
+    // any click, whether it was hit.
+    if (QGuiApplication::mouseButtons() & press->button())
+        return;
+    QMouseEvent release(QEvent::MouseButtonRelease, press->position(), press->scenePosition(),
+                        press->globalPosition(), press->button(), Qt::NoButton, press->modifiers());
+    QCoreApplication::sendEvent(choice, &release);
 }
 
 void TCreCompte::GroupDeviseEnter()

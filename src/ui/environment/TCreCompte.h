@@ -9,6 +9,7 @@
 
 class QGroupBox;
 class QLineEdit;
+class QMouseEvent;
 class QRadioButton;
 class QStatusBar;
 
@@ -47,6 +48,7 @@ public:
 
 protected:
     void activatedAfterShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormActivate();
@@ -54,8 +56,9 @@ private:
     void BtValideClick();
     void BtAnnuleClick();
     void focusChanged(QWidget *old, QWidget *now);
+    QRadioButton *currencyChoice(QObject *object) const;
+    void replayPress(QRadioButton *choice, QMouseEvent *press);
 
-    QWidget *introduction();
     QLayout *slotColumn(int firstSlot, int firstLabel, int headLabel);
     QGroupBox *currencyGroup();
     AccountsForm formFromBoxes() const;
@@ -81,6 +84,11 @@ private:
     HintLine *m_hintLine = nullptr;
     bool m_focusInGroup = false; // the focus of this window is on the currency choice
     bool m_validating = false;
+    // The choice that a mouse press has just focused, before the press itself reaches it.
+    QRadioButton *m_focusedByPress = nullptr;
+    // The choice whose press comes after the currency warning, with its release perhaps lost.
+    QRadioButton *m_pressAfterWarning = nullptr;
+    bool m_replaying = false;
 };
 
 } // namespace talvane

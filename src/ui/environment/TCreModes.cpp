@@ -52,11 +52,8 @@ TCreModes::TCreModes(EnvironmentModels &models, Prompts &prompts, QWidget *paren
     m_liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_liste->setMinimumHeight(180);
 
-    auto *label = new QLabel(QStringLiteral("Modes de paiements"), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    label->setBuddy(m_liste);
-    label->setStyleSheet(
-        QStringLiteral("background: transparent; color: yellow; font-size: 14pt; font-weight: bold;"));
+    QLabel *label =
+        listHeading(this, QStringLiteral("Label1"), QStringLiteral("Modes de paiements"), m_liste);
 
     m_saisie = new QLineEdit(this);
     m_saisie->setObjectName(QStringLiteral("Saisie_Mode"));
@@ -144,8 +141,6 @@ bool TCreModes::eventFilter(QObject *watched, QEvent *event)
 void TCreModes::FormActivate()
 {
     guarded(m_prompts, [this] {
-        if (!(windowState() & Qt::WindowMaximized))
-            setWindowState(windowState() | Qt::WindowMaximized);
         // The selection stays: a mode chosen on the last visit can be validated or deleted at once.
         m_saisie->clear();
     });
@@ -167,9 +162,19 @@ void TCreModes::Saisie_ModeDblClick()
 void TCreModes::BtValideClick()
 {
     guarded(m_prompts, [this] {
-        // A replaced mode stays in the box, so that it can be corrected again.
-        if (m_editor.validate(selectedRow(), m_saisie->text()) == ModeListEditor::Outcome::Appended)
+        // A replaced or refused mode stays in the box, so that it can be corrected again.
+        const QString text = m_saisie->text();
+        switch (m_editor.validate(selectedRow(), text)) {
+        case ModeListEditor::Outcome::Appended:
             m_saisie->clear();
+            break;
+        case ModeListEditor::Outcome::Refused:
+            m_prompts.error(shell::applicationTitle(), ModeListEditor::refusal(text).value_or(QString()));
+            break;
+        case ModeListEditor::Outcome::Replaced:
+        case ModeListEditor::Outcome::Unchanged:
+            break;
+        }
         m_models.refillJournalModes();
     });
 }

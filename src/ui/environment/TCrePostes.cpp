@@ -32,16 +32,6 @@ const QStringList ExplanationLines = {
     QStringLiteral("Pour modifier ou supprimer un poste, cliquez dessus pour le sélectionner."),
 };
 
-QLabel *heading(QWidget *parent, const QString &name, const QString &text, QWidget *buddy)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setBuddy(buddy);
-    label->setStyleSheet(
-        QStringLiteral("background: transparent; color: yellow; font-size: 14pt; font-weight: bold;"));
-    return label;
-}
-
 } // namespace
 
 TCrePostes::TCrePostes(EnvironmentModels &models, Prompts &prompts, QWidget *parent)
@@ -77,11 +67,11 @@ TCrePostes::TCrePostes(EnvironmentModels &models, Prompts &prompts, QWidget *par
     lists->setHorizontalSpacing(40);
     lists->setVerticalSpacing(8);
     lists->addWidget(
-        heading(this, QStringLiteral("Label1"), QStringLiteral("Postes de Dépenses"), m_depenses.liste), 0,
-        0);
+        listHeading(this, QStringLiteral("Label1"), QStringLiteral("Postes de Dépenses"), m_depenses.liste),
+        0, 0);
     lists->addWidget(
-        heading(this, QStringLiteral("Label2"), QStringLiteral("Postes de Recettes"), m_recettes.liste), 0,
-        1);
+        listHeading(this, QStringLiteral("Label2"), QStringLiteral("Postes de Recettes"), m_recettes.liste),
+        0, 1);
     lists->addWidget(m_depenses.liste, 1, 0);
     lists->addWidget(m_recettes.liste, 1, 1);
     lists->addWidget(m_depenses.saisie, 2, 0);
@@ -158,10 +148,9 @@ void TCrePostes::validate(Side &side)
     const QString text = side.saisie->text();
     switch (side.editor.validate(selectedRow(side), text)) {
     case PostListEditor::Outcome::Refused:
-        // One message per apostrophe; the box keeps the text for correction.
-        for (int i = 0; i < PostListEditor::apostropheCount(text); ++i)
-            m_prompts.information(shell::applicationTitle(),
-                                  QStringLiteral("L'apostrophe n'est pas autorisée"));
+        // The box keeps the text for correction.
+        for (const QString &refusal : PostListEditor::refusals(text))
+            m_prompts.information(shell::applicationTitle(), refusal);
         break;
     case PostListEditor::Outcome::Appended:
     case PostListEditor::Outcome::Replaced:
@@ -201,8 +190,6 @@ bool TCrePostes::eventFilter(QObject *watched, QEvent *event)
 void TCrePostes::FormActivate()
 {
     guarded(m_prompts, [this] {
-        if (!(windowState() & Qt::WindowMaximized))
-            setWindowState(windowState() | Qt::WindowMaximized);
         m_depenses.saisie->clear();
         m_recettes.saisie->clear();
     });

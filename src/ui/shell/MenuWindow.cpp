@@ -15,8 +15,8 @@
 namespace talvane {
 
 MenuWindow::MenuWindow(BandScheme scheme, const QString &title, int helpTopic, Prompts &prompts, Help &help,
-                       QWidget *parent)
-    : BandedWindow(scheme, parent), m_prompts(prompts)
+                       ScreenOpener &opener, QWidget *parent)
+    : BandedWindow(scheme, parent), m_prompts(prompts), m_opener(opener)
 {
     setWindowTitle(title);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -39,11 +39,6 @@ void MenuWindow::setHelpTopic(int topic)
     m_helpKey->setTopic(topic);
 }
 
-void MenuWindow::setOpener(const QString &buttonName, std::function<void()> open)
-{
-    m_openers.insert(buttonName, std::move(open));
-}
-
 void MenuWindow::showScreen(QWidget *screen)
 {
     // Without a window manager (or with one that ignores borderless windows) maximising does nothing:
@@ -55,12 +50,13 @@ void MenuWindow::showScreen(QWidget *screen)
     screen->activateWindow();
 }
 
-void MenuWindow::addMenuButton(QAbstractButton *button, const QString &name, const QString &hint)
+void MenuWindow::addMenuButton(QAbstractButton *button, const QString &name, const QString &hint,
+                               Screen screen)
 {
     button->setObjectName(name);
     if (!hint.isEmpty())
         m_hintLine->addHint(button, hint);
-    connect(button, &QAbstractButton::clicked, this, [this, name] { open(name); });
+    connect(button, &QAbstractButton::clicked, this, [this, screen] { open(screen); });
 }
 
 bool MenuWindow::run(const std::function<void()> &handler)
@@ -68,15 +64,11 @@ bool MenuWindow::run(const std::function<void()> &handler)
     return guarded(m_prompts, handler);
 }
 
-void MenuWindow::open(const QString &buttonName)
+void MenuWindow::open(Screen screen)
 {
     run([&] {
-        beforeOpening(buttonName);
-        const auto opener = m_openers.constFind(buttonName);
-        if (opener == m_openers.constEnd() || !*opener)
-            m_prompts.information(shell::applicationTitle(), shell::notAvailableYet());
-        else
-            (*opener)();
+        beforeOpening(screen);
+        m_opener.open(screen);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "ui/shell/ShellStyle.h"
 
+#include "ui/widgets/EnterPressesButtons.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <QPalette>
@@ -31,6 +33,7 @@ void ShellStyle::applyToApplication()
 
     if (!qobject_cast<ShellStyle *>(QApplication::style()))
         QApplication::setStyle(new ShellStyle); // the application takes ownership
+    EnterPressesButtons::install();
 }
 
 } // namespace talvane

@@ -15,7 +15,8 @@ public:
                   QStyleHintReturn *returnData = nullptr) const override;
 
     // Settings of the whole process, fixed before the first window shows: numbers and dates in the C
-    // locale ("." decimal separator), aqua hint background, this style. Safe to call more than once.
+    // locale ("." decimal separator), aqua hint background, this style, Enter pressing the focused
+    // button. Safe to call more than once.
     static void applyToApplication();
 };
 

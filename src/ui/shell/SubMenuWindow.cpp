@@ -2,9 +2,9 @@
 
 #include "ui/widgets/ColourButton.h"
 #include "ui/widgets/HintLine.h"
+#include "ui/widgets/ScreenParts.h"
 
 #include <QEvent>
-#include <QFont>
 #include <QLabel>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -16,31 +16,26 @@ const QColor ButtonColour(255, 230, 160);
 }
 
 SubMenuWindow::SubMenuWindow(const QString &title, int helpTopic, Prompts &prompts, Help &help,
-                             QWidget *parent)
-    : MenuWindow(BandScheme::SubMenu, title, helpTopic, prompts, help, parent)
+                             ScreenOpener &opener, QWidget *parent)
+    : MenuWindow(BandScheme::SubMenu, title, helpTopic, prompts, help, opener, parent)
 {
     setToolTip(QStringLiteral("Aide: F1"));
 
-    auto *heading = new QLabel(title, this);
-    heading->setObjectName(QStringLiteral("LabTitre"));
+    QLabel *heading = screenHeading(this, QStringLiteral("LabTitre"), title, 28);
     heading->setAlignment(Qt::AlignCenter);
-    QFont font(QStringLiteral("Times New Roman"), 28, QFont::Bold);
-    font.setStyleHint(QFont::Serif);
-    font.setItalic(true);
-    heading->setFont(font);
-    heading->setStyleSheet(QStringLiteral("color: yellow; background: transparent;"));
     contentLayout()->addWidget(heading);
     contentLayout()->addStretch(1);
 }
 
-QPushButton *SubMenuWindow::addScreenButton(const QString &name, const QString &caption, const QString &hint)
+QPushButton *SubMenuWindow::addScreenButton(const QString &name, const QString &caption, const QString &hint,
+                                            Screen screen)
 {
     auto *button = new ColourButton(caption, ButtonColour, this);
     button->setMinimumSize(560, 56);
     QFont font = button->font();
     font.setPointSize(13);
     button->setFont(font);
-    addMenuButton(button, name, hint);
+    addMenuButton(button, name, hint, screen);
     contentLayout()->addWidget(button, 0, Qt::AlignHCenter);
     contentLayout()->addSpacing(18);
     return button;
@@ -63,16 +58,13 @@ QPushButton *SubMenuWindow::addReturnButton(const QString &hint)
 void SubMenuWindow::changeEvent(QEvent *event)
 {
     MenuWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        if (!(windowState() & Qt::WindowMaximized))
-            setWindowState(windowState() | Qt::WindowMaximized);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
         activated();
-    }
 }
 
-void SubMenuWindow::beforeOpening(const QString &buttonName)
+void SubMenuWindow::beforeOpening(Screen screen)
 {
-    if (buttonName == m_keepFocus)
+    if (screen == m_keepFocus)
         return;
     activateWindow();
     statusBar()->setFocus(Qt::OtherFocusReason);

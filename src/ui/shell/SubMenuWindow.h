@@ -2,6 +2,8 @@
 
 #include "ui/shell/MenuWindow.h"
 
+#include <optional>
+
 class QPushButton;
 
 namespace talvane {
@@ -13,21 +15,22 @@ class SubMenuWindow : public MenuWindow
 {
     Q_OBJECT
 public:
-    SubMenuWindow(const QString &title, int helpTopic, Prompts &prompts, Help &help,
+    SubMenuWindow(const QString &title, int helpTopic, Prompts &prompts, Help &help, ScreenOpener &opener,
                   QWidget *parent = nullptr);
 
 protected:
-    QPushButton *addScreenButton(const QString &name, const QString &caption, const QString &hint);
+    QPushButton *addScreenButton(const QString &name, const QString &caption, const QString &hint,
+                                 Screen screen);
     QPushButton *addReturnButton(const QString &hint);
     void changeEvent(QEvent *event) override;
-    void beforeOpening(const QString &buttonName) override;
+    void beforeOpening(Screen screen) override;
     // Every activation, after the window is maximised.
     virtual void activated() {}
-    // Buttons that open their screen without moving the focus first.
-    void keepFocusFor(const QString &buttonName) { m_keepFocus = buttonName; }
+    // The screen whose button opens it without moving the focus first.
+    void keepFocusFor(Screen screen) { m_keepFocus = screen; }
 
 private:
-    QString m_keepFocus;
+    std::optional<Screen> m_keepFocus;
 };
 
 } // namespace talvane

@@ -20,21 +20,6 @@ namespace talvane {
 
 namespace {
 
-QLabel *label(QWidget *parent, const QString &name, const QString &text, const QString &style = {})
-{
-    auto *result = new QLabel(text, parent);
-    result->setObjectName(name);
-    result->setStyleSheet(QStringLiteral("background: transparent; ") + style);
-    return result;
-}
-
-QLabel *heading(QWidget *parent, const QString &name, const QString &text)
-{
-    return label(parent, name, text,
-                 QStringLiteral("color: yellow; font-family: 'Times New Roman', serif; font-size: 22pt; "
-                                "font-weight: bold; font-style: italic;"));
-}
-
 QFrame *panel(QWidget *parent, const QString &name, const QString &background)
 {
     auto *frame = new QFrame(parent);
@@ -64,15 +49,16 @@ TInfos::TInfos(EnvironmentModels &models, QWidget *parent)
     content->setSpacing(10);
     outer->addLayout(content, 1);
 
-    content->addWidget(heading(this, QStringLiteral("LabEuro"), QStringLiteral("L'EURO en question...")));
+    content->addWidget(
+        screenHeading(this, QStringLiteral("LabEuro"), QStringLiteral("L'EURO en question..."), 22));
     content->addWidget(euroPanel());
     content->addStretch(1);
     content->addWidget(
-        heading(this, QStringLiteral("LabCheques"), QStringLiteral("Tout Savoir sur les Chèques")));
+        screenHeading(this, QStringLiteral("LabCheques"), QStringLiteral("Tout Savoir sur les Chèques"), 22));
     content->addWidget(chequePanel());
     content->addStretch(1);
-    content->addWidget(
-        heading(this, QStringLiteral("LabTelephones"), QStringLiteral("Numéros de Téléphone Utiles")));
+    content->addWidget(screenHeading(this, QStringLiteral("LabTelephones"),
+                                     QStringLiteral("Numéros de Téléphone Utiles"), 22));
     content->addWidget(telephonePanel());
     content->addStretch(1);
 
@@ -95,16 +81,16 @@ QWidget *TInfos::euroPanel()
 {
     auto *frame = panel(this, QStringLiteral("PanelEuro"), QStringLiteral("navy"));
     auto *layout = new QVBoxLayout(frame);
-    layout->addWidget(label(frame, QStringLiteral("LabEuroFixee"),
-                            QStringLiteral("La valeur de l'Euro a été fixée le 01 Janvier 1999: "),
-                            PanelText));
+    layout->addWidget(bandLabel(frame, QStringLiteral("LabEuroFixee"),
+                                QStringLiteral("La valeur de l'Euro a été fixée le 01 Janvier 1999: "),
+                                PanelText));
     layout->addWidget(
-        label(frame, QStringLiteral("LabEuroValeur"), QStringLiteral(" 1 EURO = 6,55957 FRANCS "),
-              QStringLiteral("color: navy; background: yellow; font-size: 16pt; font-weight: bold;")),
+        bandLabel(frame, QStringLiteral("LabEuroValeur"), QStringLiteral(" 1 EURO = 6,55957 FRANCS "),
+                  QStringLiteral("color: navy; background: yellow; font-size: 16pt; font-weight: bold;")),
         0, Qt::AlignHCenter);
-    layout->addWidget(label(frame, QStringLiteral("LabFranc"),
-                            QStringLiteral("Le Franc reste utilisable jusqu'au 01 Janvier 2002."),
-                            PanelText));
+    layout->addWidget(bandLabel(frame, QStringLiteral("LabFranc"),
+                                QStringLiteral("Le Franc reste utilisable jusqu'au 01 Janvier 2002."),
+                                PanelText));
     return frame;
 }
 
@@ -114,30 +100,31 @@ QWidget *TInfos::chequePanel()
     auto *layout = new QVBoxLayout(frame);
 
     auto *first = new QHBoxLayout;
-    first->addWidget(label(frame, QStringLiteral("LabValidite1"),
-                           QStringLiteral("Les chèques bancaires sont valables pendant"), PanelText));
-    first->addWidget(label(frame, QStringLiteral("LabDuree1"), QStringLiteral("1 An et 8 Jours"), Duration));
+    first->addWidget(bandLabel(frame, QStringLiteral("LabValidite1"),
+                               QStringLiteral("Les chèques bancaires sont valables pendant"), PanelText));
+    first->addWidget(
+        bandLabel(frame, QStringLiteral("LabDuree1"), QStringLiteral("1 An et 8 Jours"), Duration));
     first->addStretch(1);
     layout->addLayout(first);
 
     auto *second = new QHBoxLayout;
-    second->addWidget(label(frame, QStringLiteral("LabValidite2"),
-                            QStringLiteral("sauf les lettres chèques qui ne le sont que pendant"),
-                            PanelText));
-    second->addWidget(label(frame, QStringLiteral("LabDuree2"), QStringLiteral("2 Mois"), Duration));
+    second->addWidget(bandLabel(frame, QStringLiteral("LabValidite2"),
+                                QStringLiteral("sauf les lettres chèques qui ne le sont que pendant"),
+                                PanelText));
+    second->addWidget(bandLabel(frame, QStringLiteral("LabDuree2"), QStringLiteral("2 Mois"), Duration));
     second->addWidget(
-        label(frame, QStringLiteral("LabValidite3"), QStringLiteral(", et seulement"), PanelText));
-    second->addWidget(label(frame, QStringLiteral("LabDuree3"), QStringLiteral("8 Jours"), Duration));
-    second->addWidget(label(frame, QStringLiteral("LabValidite4"),
-                            QStringLiteral("pour les chèques certifiés."), PanelText));
+        bandLabel(frame, QStringLiteral("LabValidite3"), QStringLiteral(", et seulement"), PanelText));
+    second->addWidget(bandLabel(frame, QStringLiteral("LabDuree3"), QStringLiteral("8 Jours"), Duration));
+    second->addWidget(bandLabel(frame, QStringLiteral("LabValidite4"),
+                                QStringLiteral("pour les chèques certifiés."), PanelText));
     second->addStretch(1);
     layout->addLayout(second);
 
-    auto *certified =
-        label(frame, QStringLiteral("LabCertifie"),
-              QStringLiteral(" Vous pouvez obtenir un CHEQUE CERTIFIE auprès de votre banque qui bloquera "
-                             "le montant de ce chèque sur votre compte pendant 8 jours."),
-              PanelText);
+    auto *certified = bandLabel(
+        frame, QStringLiteral("LabCertifie"),
+        QStringLiteral(" Vous pouvez obtenir un CHEQUE CERTIFIE auprès de votre banque qui bloquera "
+                       "le montant de ce chèque sur votre compte pendant 8 jours."),
+        PanelText);
     certified->setWordWrap(true);
     layout->addWidget(certified);
     return frame;
@@ -149,18 +136,19 @@ QWidget *TInfos::telephonePanel()
     auto *layout = new QGridLayout(frame);
     layout->setColumnStretch(4, 1);
 
-    auto *card =
-        label(frame, QStringLiteral("LabCarte"),
-              QStringLiteral("Perte de carte bancaire: Appelez ce numéro et donnez les 16 chiffres de votre "
-                             "carte..."),
-              PanelText);
+    auto *card = bandLabel(
+        frame, QStringLiteral("LabCarte"),
+        QStringLiteral("Perte de carte bancaire: Appelez ce numéro et donnez les 16 chiffres de votre "
+                       "carte..."),
+        PanelText);
     card->setWordWrap(true);
     layout->addWidget(card, 0, 0, 1, 5);
     QLineEdit *paris = numberBox(0, QStringLiteral("EdNum1"));
     QLineEdit *province = numberBox(1, QStringLiteral("EdNum2"));
-    auto *parisLabel = label(frame, QStringLiteral("LabParis"), QStringLiteral("Paris"), PanelText);
+    auto *parisLabel = bandLabel(frame, QStringLiteral("LabParis"), QStringLiteral("Paris"), PanelText);
     parisLabel->setBuddy(paris);
-    auto *provinceLabel = label(frame, QStringLiteral("LabProvince"), QStringLiteral("Province"), PanelText);
+    auto *provinceLabel =
+        bandLabel(frame, QStringLiteral("LabProvince"), QStringLiteral("Province"), PanelText);
     provinceLabel->setBuddy(province);
     layout->addWidget(parisLabel, 1, 0);
     layout->addWidget(paris, 1, 1);
@@ -168,15 +156,15 @@ QWidget *TInfos::telephonePanel()
     layout->addWidget(province, 1, 3);
 
     auto *chequebook =
-        label(frame, QStringLiteral("LabChequier"),
-              QStringLiteral("Perte de chéquier: L'Inter Départemental Chèque Assistance (IDCA) peut "
-                             "prendre le relais jusqu'à l'ouverture de votre agence..."),
-              PanelText);
+        bandLabel(frame, QStringLiteral("LabChequier"),
+                  QStringLiteral("Perte de chéquier: L'Inter Départemental Chèque Assistance (IDCA) peut "
+                                 "prendre le relais jusqu'à l'ouverture de votre agence..."),
+                  PanelText);
     chequebook->setWordWrap(true);
     layout->addWidget(chequebook, 2, 0, 1, 5);
     QLineEdit *anywhere = numberBox(2, QStringLiteral("EdNum3"));
     auto *anywhereLabel =
-        label(frame, QStringLiteral("LabParisProvince"), QStringLiteral("Paris ou Province"), PanelText);
+        bandLabel(frame, QStringLiteral("LabParisProvince"), QStringLiteral("Paris ou Province"), PanelText);
     anywhereLabel->setBuddy(anywhere);
     layout->addWidget(anywhereLabel, 3, 0);
     layout->addWidget(anywhere, 3, 1);
@@ -207,14 +195,6 @@ void TInfos::showNumbers()
         if (box && box->text() != number)
             box->setText(number);
     }
-}
-
-void TInfos::changeEvent(QEvent *event)
-{
-    BandedWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
-        !(windowState() & Qt::WindowMaximized))
-        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 } // namespace talvane

@@ -21,9 +21,6 @@ public:
 
     explicit TInfos(EnvironmentModels &models, QWidget *parent = nullptr);
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     QWidget *euroPanel();
     QWidget *chequePanel();

@@ -14,7 +14,7 @@ class TMenuEnvironnement : public SubMenuWindow
 public:
     static constexpr int HelpTopic = 2;
 
-    TMenuEnvironnement(Prompts &prompts, Help &help, QWidget *parent = nullptr);
+    TMenuEnvironnement(Prompts &prompts, Help &help, ScreenOpener &opener, QWidget *parent = nullptr);
 
 protected:
     void activated() override;

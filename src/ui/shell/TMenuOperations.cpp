@@ -4,19 +4,21 @@
 
 namespace talvane {
 
-TMenuOperations::TMenuOperations(Prompts &prompts, Help &help, QWidget *parent)
-    : SubMenuWindow(QStringLiteral("Opérations Comptables"), HelpTopic, prompts, help, parent)
+TMenuOperations::TMenuOperations(Prompts &prompts, Help &help, ScreenOpener &opener, QWidget *parent)
+    : SubMenuWindow(QStringLiteral("Opérations Comptables"), HelpTopic, prompts, help, opener, parent)
 {
     setObjectName(QStringLiteral("MenuOperations"));
-    addScreenButton(QStringLiteral("BtSaisieOp"),
-                    QStringLiteral("Saisie des Opérations de Dépenses et de Recettes"),
-                    QStringLiteral("Ajout, Modification ou Suppression d'une opération bancaire"));
+    addScreenButton(
+        QStringLiteral("BtSaisieOp"), QStringLiteral("Saisie des Opérations de Dépenses et de Recettes"),
+        QStringLiteral("Ajout, Modification ou Suppression d'une opération bancaire"), Screen::Journal);
     addScreenButton(QStringLiteral("BtReleves"), QStringLiteral("Consultation des Relevés de Banque"),
-                    QStringLiteral("Consultation et Impression des relevés de banque mensuels"));
+                    QStringLiteral("Consultation et Impression des relevés de banque mensuels"),
+                    Screen::Statements);
     addScreenButton(QStringLiteral("BtDetailPoste"), QStringLiteral("Détail des opérations par poste"),
-                    QStringLiteral("Consultation et Impression de relevé détaillé par poste"));
+                    QStringLiteral("Consultation et Impression de relevé détaillé par poste"),
+                    Screen::PostDetail);
     // The post detail keeps the focus where it was before its screen opens.
-    keepFocusFor(QStringLiteral("BtDetailPoste"));
+    keepFocusFor(Screen::PostDetail);
     addReturnButton(QStringLiteral("Retour au Menu Principal"));
 }
 

@@ -11,7 +11,7 @@ class TMenuOperations : public SubMenuWindow
 public:
     static constexpr int HelpTopic = 3;
 
-    TMenuOperations(Prompts &prompts, Help &help, QWidget *parent = nullptr);
+    TMenuOperations(Prompts &prompts, Help &help, ScreenOpener &opener, QWidget *parent = nullptr);
 };
 
 } // namespace talvane

@@ -6,6 +6,7 @@
 #include "ui/widgets/CapitalsValidator.h"
 #include "ui/widgets/Guarded.h"
 #include "ui/widgets/HelpKey.h"
+#include "ui/widgets/ScreenParts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,11 +31,7 @@ QLineEdit *passwordBox(const QString &name, QWidget *parent)
 
 QLabel *boxLabel(const QString &name, const QString &text, QLineEdit *box, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setBuddy(box);
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent; font-weight: bold;"));
-    return label;
+    return bandLabel(parent, name, text, QStringLiteral("color: white; font-weight: bold;"), box);
 }
 
 QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
@@ -87,6 +84,7 @@ TMotPasse::TMotPasse(const QString &settingsPath, Prompts &prompts, Help &help, 
     buttons->addWidget(modif);
     buttons->addWidget(annul);
     buttons->addWidget(aide);
+    chainTabOrder({m_passe, m_new, m_verif, m_validButton, modif, annul, aide});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 16);

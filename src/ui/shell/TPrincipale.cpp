@@ -17,6 +17,7 @@
 #include "ui/widgets/GradientButton.h"
 #include "ui/widgets/Guarded.h"
 #include "ui/widgets/HintLine.h"
+#include "ui/widgets/ScreenParts.h"
 #include "ui/widgets/Sounds.h"
 
 #include <QCloseEvent>
@@ -42,9 +43,9 @@ void styleMenuButton(QPushButton *button)
 } // namespace
 
 TPrincipale::TPrincipale(const ProgramContext &context, AccountBook &accounts, EnvironmentModels &models,
-                         QWidget *parent)
+                         ScreenOpener &opener, QWidget *parent)
     : MenuWindow(BandScheme::MainMenu, shell::applicationTitle(), HelpTopic, context.prompts, context.help,
-                 parent),
+                 opener, parent),
       m_context(context), m_accounts(accounts), m_models(models)
 {
     setObjectName(QStringLiteral("Principale"));
@@ -68,20 +69,21 @@ TPrincipale::TPrincipale(const ProgramContext &context, AccountBook &accounts, E
     addMenuButton(
         environnement, QStringLiteral("BtEnvironnement"),
         QStringLiteral("Création des comptes,  modes de paiements et postes. Actualisation des taux de "
-                       "change."));
+                       "change."),
+        Screen::EnvironmentMenu);
     addMenuButton(operations, QStringLiteral("BtOperations"),
-                  QStringLiteral("Saisie des Opérations, Consultation des Relevés."));
+                  QStringLiteral("Saisie des Opérations, Consultation des Relevés."), Screen::OperationsMenu);
     addMenuButton(interets, QStringLiteral("BtInterets"),
-                  QStringLiteral("Calcul des intérêts d'emprunts ou de placements."));
+                  QStringLiteral("Calcul des intérêts d'emprunts ou de placements."), Screen::LoanCalculator);
     addMenuButton(statistiques, QStringLiteral("BtStatistiques"),
-                  QStringLiteral("Analyse des Dépenses et des Recettes par poste"));
+                  QStringLiteral("Analyse des Dépenses et des Recettes par poste"), Screen::Statistics);
     addMenuButton(info, QStringLiteral("BtInfo"),
-                  QStringLiteral("Informations Générales sur la Comptabilité"));
-    addMenuButton(apropos, QStringLiteral("BtApropos"), QStringLiteral("A propos..."));
+                  QStringLiteral("Informations Générales sur la Comptabilité"), Screen::Information);
+    addMenuButton(apropos, QStringLiteral("BtApropos"), QStringLiteral("A propos..."), Screen::About);
     addMenuButton(backup, QStringLiteral("BtBackup"),
-                  QStringLiteral("Sauvegarde des fichiers sur disquette..."));
+                  QStringLiteral("Sauvegarde des fichiers sur disquette..."), Screen::Backup);
     addMenuButton(restaure, QStringLiteral("BtRestaure"),
-                  QStringLiteral("Récupération des données sauvegardées..."));
+                  QStringLiteral("Récupération des données sauvegardées..."), Screen::Restore);
     quitter->setObjectName(QStringLiteral("BtQuitter"));
     hintLine().addHint(quitter, QStringLiteral("A bientôt..."));
     connect(quitter, &QPushButton::clicked, this, &TPrincipale::quit);
@@ -102,6 +104,9 @@ TPrincipale::TPrincipale(const ProgramContext &context, AccountBook &accounts, E
     grid->addWidget(restaure, 2, 1);
     grid->addWidget(apropos, 3, 1);
     grid->addWidget(quitter, 4, 0, 1, 2, Qt::AlignHCenter);
+    // Tab goes down the left column, down the right one, then to "Quitter" under both.
+    chainTabOrder(
+        {environnement, operations, interets, statistiques, info, backup, restaure, apropos, quitter});
 
     auto *row = new QHBoxLayout;
     row->addWidget(new TitleColumn(shell::applicationTitle(), this));
@@ -128,10 +133,9 @@ void TPrincipale::changeEvent(QEvent *event)
 
 void TPrincipale::formActivate()
 {
+    // The activation has maximised the window already.
     if (m_ending || !isActiveWindow())
         return;
-    if (!(windowState() & Qt::WindowMaximized))
-        setWindowState(windowState() | Qt::WindowMaximized);
     setHelpTopic(HelpTopic);
     if (m_started || m_starting)
         return;

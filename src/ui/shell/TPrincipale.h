@@ -25,7 +25,7 @@ public:
     static constexpr int MinimumDisplayDepth = 16;
 
     TPrincipale(const ProgramContext &context, AccountBook &accounts, EnvironmentModels &models,
-                QWidget *parent = nullptr);
+                ScreenOpener &opener, QWidget *parent = nullptr);
     ~TPrincipale() override;
 
     void setPasswordScreen(TMotPasse *screen) { m_passwordScreen = screen; }

@@ -38,6 +38,12 @@ void paintBands(QPainter &painter, const QRect &area, BandScheme scheme)
     }
 }
 
+void maximise(QWidget &window)
+{
+    if (!(window.windowState() & Qt::WindowMaximized))
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+}
+
 BandedWindow::BandedWindow(BandScheme scheme, QWidget *parent) : QWidget(parent), m_scheme(scheme)
 {
     // The bands cover every pixel: no need for Qt to clear the background first.
@@ -60,7 +66,10 @@ void BandedWindow::showEvent(QShowEvent *event)
 void BandedWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_activationDue) {
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    maximise(*this);
+    if (m_activationDue) {
         m_activationDue = false;
         activatedAfterShow();
     }

@@ -19,7 +19,11 @@ enum class BandScheme {
 QColor bandColour(BandScheme scheme, int band);
 void paintBands(QPainter &painter, const QRect &area, BandScheme scheme);
 
-// A window whose background is painted in bands.
+// Maximises a window that is not maximised yet (setting the state again would move it for nothing).
+void maximise(QWidget &window);
+
+// A full-screen window whose background is painted in bands. Every activation maximises it first, so that
+// the screens cover the ones under them whatever happened to the window meanwhile.
 class BandedWindow : public QWidget
 {
     Q_OBJECT

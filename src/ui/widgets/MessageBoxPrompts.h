@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/Prompts.h"
+#include "ui/widgets/MessageBoxPrompts.h"
 
 namespace talvane {
 

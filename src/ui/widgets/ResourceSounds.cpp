@@ -52,8 +52,8 @@ std::optional<int> wavClipMilliseconds(const QByteArray &wav)
     return int(quint64(*dataSize) * 1000 / *byteRate);
 }
 
-ResourceSounds::ResourceSounds(QObject *parent)
-    : QObject(parent), m_hasOutput(!QMediaDevices::audioOutputs().isEmpty())
+ResourceSounds::ResourceSounds(AudioOutput output, QObject *parent)
+    : QObject(parent), m_hasOutput(output == AudioOutput::Assume || !QMediaDevices::audioOutputs().isEmpty())
 {
     // Loaded ahead, so that the goodbye at quit does not spend its wait loading.
     for (const char *name : {"BONJOUR", "DEBITEUR", "AUREVOIR"})

@@ -22,7 +22,11 @@ class ResourceSounds final : public QObject, public Sounds
 {
     Q_OBJECT
 public:
-    explicit ResourceSounds(QObject *parent = nullptr);
+    // Detect asks the system for an audio output; Assume plays as if there were one, which is how the
+    // waits are tested on a machine without sound.
+    enum class AudioOutput { Detect, Assume };
+
+    explicit ResourceSounds(AudioOutput output = AudioOutput::Detect, QObject *parent = nullptr);
 
     // Wait::UntilEnd processes events (user input excepted) until the clip ends, and never longer
     // than the clip's length.

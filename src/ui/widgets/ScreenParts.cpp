@@ -1,6 +1,9 @@
 #include "ui/widgets/ScreenParts.h"
 
+#include <QAbstractItemView>
 #include <QGroupBox>
+#include <QLabel>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -32,11 +35,28 @@ QStatusBar *helpLineBar(QWidget *window)
 {
     auto *bar = new QStatusBar(window);
     bar->setObjectName(QStringLiteral("StatusBar"));
-    bar->setAccessibleName(QStringLiteral("Ligne d'aide"));
+    // A screen reader reads a status bar by its name: the name is the hint the line shows, whoever
+    // changed it.
+    QObject::connect(bar, &QStatusBar::messageChanged, bar,
+                     [bar](const QString &message) { bar->setAccessibleName(message); });
     bar->setSizeGripEnabled(false);
     // The bar paints its own background over the window's bands.
     bar->setAutoFillBackground(true);
     return bar;
+}
+
+void keepReadableWhenDisabled(QWidget *box)
+{
+    QPalette palette = box->palette();
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::Base, QPalette::WindowText})
+        palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+    box->setPalette(palette);
+}
+
+void chainTabOrder(const QList<QWidget *> &widgets)
+{
+    for (qsizetype i = 1; i < widgets.size(); ++i)
+        QWidget::setTabOrder(widgets.at(i - 1), widgets.at(i));
 }
 
 QVBoxLayout *contentAboveStatusBar(QWidget *window, QStatusBar *statusBar)
@@ -48,6 +68,35 @@ QVBoxLayout *contentAboveStatusBar(QWidget *window, QStatusBar *statusBar)
     outer->addLayout(content, 1);
     outer->addWidget(statusBar);
     return content;
+}
+
+QLabel *bandLabel(QWidget *parent, const QString &name, const QString &text, const QString &style,
+                  QWidget *buddy)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setStyleSheet(QStringLiteral("background: transparent; ") + style);
+    if (buddy)
+        label->setBuddy(buddy);
+    // Qt's lists and grids do not take their name from the label that is their buddy, as boxes do: a
+    // screen reader would meet them without a name.
+    if (auto *view = qobject_cast<QAbstractItemView *>(buddy); view && view->accessibleName().isEmpty())
+        view->setAccessibleName(label->text().remove(QLatin1Char('&')));
+    return label;
+}
+
+QLabel *screenHeading(QWidget *parent, const QString &name, const QString &text, int pointSize)
+{
+    return bandLabel(parent, name, text,
+                     QStringLiteral("color: yellow; font-family: 'Times New Roman', serif; font-size: %1pt; "
+                                    "font-weight: bold; font-style: italic;")
+                         .arg(pointSize));
+}
+
+QLabel *listHeading(QWidget *parent, const QString &name, const QString &text, QWidget *list)
+{
+    return bandLabel(parent, name, text, QStringLiteral("color: yellow; font-size: 14pt; font-weight: bold;"),
+                     list);
 }
 
 QPushButton *screenButton(QWidget *parent, const QString &name, const QString &caption)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class QGroupBox;
+class QLabel;
 class QPushButton;
 class QStatusBar;
 class QVBoxLayout;
@@ -16,13 +18,32 @@ namespace talvane {
 QGroupBox *explanationPanel(QWidget *parent, const QString &groupName, const QStringList &lines,
                             int visibleLines);
 
+// A label over a banded background: named, without a background of its own, in the given style sheet
+// (colour, size, weight). With a buddy, the label names that box, list or grid for screen readers and
+// gives it its keyboard mnemonic.
+QLabel *bandLabel(QWidget *parent, const QString &name, const QString &text, const QString &style,
+                  QWidget *buddy = nullptr);
+
+// A screen's title, or the title of a part of it: large yellow italic serif letters over the bands.
+QLabel *screenHeading(QWidget *parent, const QString &name, const QString &text, int pointSize);
+
+// The caption over a list of an editor screen, in yellow.
+QLabel *listHeading(QWidget *parent, const QString &name, const QString &text, QWidget *list);
+
 // A push button of the editor screens: named, of a common size, and never the default button (Enter in
 // an entry box must not validate behind the user's back).
 QPushButton *screenButton(QWidget *parent, const QString &name, const QString &caption);
 
-// The "Ligne d'aide" status bar at the foot of a screen, without a size grip. The caller places it and
-// decides what it shows.
+// The status bar at the foot of a screen, without a size grip, whose accessible name is always the
+// message it shows. The caller places it and decides what it shows.
 QStatusBar *helpLineBar(QWidget *window);
+
+// A box inside a disabled frame, shown and never edited, keeps the colours of a read-only box: Qt
+// would otherwise draw its text light grey on light grey.
+void keepReadableWhenDisabled(QWidget *box);
+
+// Tab goes from each widget to the next one of the list, in the order the screen shows them.
+void chainTabOrder(const QList<QWidget *> &widgets);
 
 // Lays the window out as a content area over the status bar, edge to edge, and returns the content
 // area for the caller's margins, spacing and controls.

@@ -4,17 +4,21 @@
 #include "core/ShellTexts.h"
 #include "session/EnvironmentModels.h"
 #include "store/Settings.h"
+#include "support/Controls.h"
 #include "support/RecordingPrompts.h"
 #include "ui/widgets/CapitalsValidator.h"
 
 #include <QApplication>
 #include <QEnterEvent>
 #include <QFrame>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace talvane {
@@ -28,7 +32,7 @@ class TChangeTest : public ::testing::Test
 protected:
     TChangeTest() { m_models.setRates(currency::firstRunRates()); }
 
-    template <typename T> T *child(const QString &name) { return m_screen.findChild<T *>(name); }
+    template <typename T> T *child(const QString &name) { return control<T>(m_screen, name); }
     QLineEdit *box(const QString &code) { return child<QLineEdit>(QStringLiteral("Ed") + code); }
     QString statusLine() { return child<QStatusBar>(QStringLiteral("StatusBar"))->currentMessage(); }
 
@@ -65,11 +69,8 @@ TEST_F(TChangeTest, EachRowShowsCountryQuantityAndCodeCaptioningItsRateBox)
         const currency::Info &info = currency::table()[std::size_t(id)];
         const QString code = QLatin1String(info.code);
         QLineEdit *rate = box(code);
-        ASSERT_NE(rate, nullptr) << info.code;
         auto *country = child<QLabel>(QStringLiteral("LabPays") + code);
         auto *quantity = child<QLabel>(QStringLiteral("Lab") + code);
-        ASSERT_NE(country, nullptr) << info.code;
-        ASSERT_NE(quantity, nullptr) << info.code;
         EXPECT_EQ(country->text(), QString::fromUtf8(info.country));
         EXPECT_EQ(quantity->text(), QString::fromLatin1(quantities[id - 1]));
         // The code alone says little: the full name is the label's hint.
@@ -148,12 +149,10 @@ TEST_F(TChangeTest, RateBoxesHaveNoTypingLimit)
 TEST_F(TChangeTest, EuroRateIsFixedAndNeverStored)
 {
     QLineEdit *euro = box(QStringLiteral("EURO"));
-    ASSERT_NE(euro, nullptr);
     EXPECT_EQ(euro->text(), QStringLiteral("6.55957"));
     EXPECT_TRUE(euro->isReadOnly());
     EXPECT_FALSE(euro->isEnabled());
     auto *panel = child<QFrame>(QStringLiteral("PanelEuro"));
-    ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->isEnabled());
     EXPECT_TRUE(panel->isAncestorOf(euro));
     EXPECT_EQ(child<QLabel>(QStringLiteral("LabPaysEURO"))->text(), QStringLiteral("EUROPE"));
@@ -165,10 +164,49 @@ TEST_F(TChangeTest, EuroRateIsFixedAndNeverStored)
     EXPECT_FALSE(m_models.rateList().contains(QStringLiteral("6.55957")));
 }
 
+// WCAG's relative luminance and contrast ratio: 4.5 is the least that reads as body text.
+double luminance(QColor colour)
+{
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+double contrast(QColor a, QColor b)
+{
+    const double lighter = std::max(luminance(a), luminance(b));
+    const double darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+TEST_F(TChangeTest, FixedEuroRateDrawnGreyOnGrey)
+{
+    QLineEdit *euro = box(QStringLiteral("EURO"));
+    m_screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_screen));
+    // Inside the frame, whose outline is not the text.
+    const QImage drawn = euro->grab().toImage().copy(euro->rect().adjusted(4, 4, -4, -4));
+
+    // The background is the colour most of the box is drawn in; the text, the one farthest from it.
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            ++counts[drawn.pixel(x, y)];
+    QRgb background = counts.constBegin().key();
+    for (auto count = counts.constBegin(); count != counts.constEnd(); ++count)
+        if (count.value() > counts.value(background))
+            background = count.key();
+    double strongest = 1;
+    for (auto count = counts.constBegin(); count != counts.constEnd(); ++count)
+        strongest = std::max(strongest, contrast(QColor(background), QColor(count.key())));
+    EXPECT_GE(strongest, 4.5) << "background " << QColor(background).name().toStdString();
+}
+
 TEST_F(TChangeTest, ReturnButtonHidesTheScreen)
 {
     auto *retour = child<QPushButton>(QStringLiteral("BtRetour"));
-    ASSERT_NE(retour, nullptr);
     EXPECT_EQ(retour->accessibleName(), QStringLiteral("Retour"));
     EXPECT_EQ(retour->toolTip(), QStringLiteral("Retour au menu principal"));
     EXPECT_FALSE(retour->text().isEmpty());

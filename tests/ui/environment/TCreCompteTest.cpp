@@ -3,20 +3,26 @@
 #include "core/Currency.h"
 #include "core/ShellTexts.h"
 #include "session/AccountsValidation.h"
+#include "session/Prompts.h"
 #include "support/AccountsBench.h"
+#include "support/Controls.h"
 #include "support/RecordingHelp.h"
 #include "ui/widgets/HintLine.h"
+#include "ui/widgets/MessageBoxPrompts.h"
 
 #include <QApplication>
 #include <QEnterEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -46,13 +52,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&screen()));
     }
 
-    template <typename T> T *find(const QString &name)
-    {
-        auto *result = screen().findChild<T *>(name);
-        if (!result)
-            ADD_FAILURE() << "no control " << name.toStdString();
-        return result;
-    }
+    template <typename T> T *find(const QString &name) { return control<T>(screen(), name); }
     QLineEdit *nameBox(int slot) { return find<QLineEdit>(QStringLiteral("Saisie_Nom%1").arg(slot)); }
     QLineEdit *openingBox(int slot) { return find<QLineEdit>(QStringLiteral("Saisie_Solde%1").arg(slot)); }
     QRadioButton *franc() { return find<QRadioButton>(QStringLiteral("RadioFranc")); }
@@ -93,7 +93,6 @@ TEST_F(TCreCompteTest, ShowsEveryControlOfTheScreen)
 
     auto *group = find<QGroupBox>(QStringLiteral("GroupBox1"));
     auto *memo = find<QPlainTextEdit>(QStringLiteral("Memo1"));
-    ASSERT_TRUE(group && memo);
     EXPECT_FALSE(group->isEnabled());
     EXPECT_TRUE(group->isAncestorOf(memo));
     EXPECT_TRUE(memo->isReadOnly());
@@ -112,7 +111,6 @@ TEST_F(TCreCompteTest, ShowsEveryControlOfTheScreen)
     for (int slot = 1; slot <= 10; ++slot) {
         const int number = slot <= 5 ? slot + 2 : slot + 4; // Label3..Label7, Label10..Label14
         auto *label = find<QLabel>(QStringLiteral("Label%1").arg(number));
-        ASSERT_TRUE(label);
         EXPECT_EQ(label->text(), QStringLiteral("Compte %1").arg(slot));
         EXPECT_EQ(label->buddy(), nameBox(slot));
         EXPECT_FALSE(openingBox(slot)->accessibleName().isEmpty());
@@ -209,6 +207,100 @@ TEST_F(TCreCompteTest, EnteringTheCurrencyChoiceWarnsOncePerEntry)
     QTest::keyClick(find<QPushButton>(QStringLiteral("BtAnnule")), Qt::Key_Tab);
     EXPECT_TRUE(franc()->hasFocus());
     EXPECT_EQ(bench.prompts.prompts().size(), 2);
+}
+
+// When the user lets go of the mouse button on "Euro" the warning is already up: a real box takes the
+// release, or it is handled before the press reaches the choice, or (a box that does not wait) after.
+enum class Release { TakenByTheWarning, WhileTheWarningShows, AfterTheWarning };
+
+class EuroClickTest : public TCreCompteTest, public ::testing::WithParamInterface<Release>
+{
+};
+
+TEST_P(EuroClickTest, EuroClickLostBehindTheCurrencyWarning)
+{
+    QWidget warningBox; // stands for the message box, which is where the release goes
+    warningBox.resize(200, 100);
+    warningBox.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&warningBox));
+    open();
+    nameBox(1)->setFocus(Qt::TabFocusReason);
+    QWindow *window = screen().windowHandle();
+    const QPoint onEuro = euro()->mapTo(&screen(), QPoint(8, euro()->height() / 2));
+    bench.prompts.setHook([&](const RecordingPrompts::Prompt &) {
+        if (GetParam() == Release::TakenByTheWarning)
+            QTest::mouseRelease(warningBox.windowHandle(), Qt::LeftButton, {}, QPoint(100, 50));
+        else if (GetParam() == Release::WhileTheWarningShows)
+            QTest::mouseRelease(window, Qt::LeftButton, {}, onEuro);
+    });
+
+    QTest::mousePress(window, Qt::LeftButton, {}, onEuro);
+    if (GetParam() == Release::AfterTheWarning)
+        QTest::mouseRelease(window, Qt::LeftButton, {}, onEuro);
+
+    ASSERT_EQ(bench.prompts.prompts().size(), 1);
+    EXPECT_EQ(bench.prompts.last().text, AccountsValidation::currencyWarning());
+    EXPECT_TRUE(euro()->isChecked());
+    EXPECT_FALSE(franc()->isChecked());
+    EXPECT_FALSE(euro()->isDown());
+    EXPECT_TRUE(euro()->hasFocus());
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, EuroClickTest,
+                         ::testing::Values(Release::TakenByTheWarning, Release::WhileTheWarningShows,
+                                           Release::AfterTheWarning),
+                         [](const auto &row) {
+                             switch (row.param) {
+                             case Release::TakenByTheWarning:
+                                 return std::string("TakenByTheWarning");
+                             case Release::WhileTheWarningShows:
+                                 return std::string("WhileTheWarningShows");
+                             case Release::AfterTheWarning:
+                                 return std::string("AfterTheWarning");
+                             }
+                             return std::string();
+                         });
+
+// The same with the program's real message box, modal: the user lets go of the button over the accounts
+// screen, which the box blocks, then closes the box with Enter.
+TEST(TCreCompteRealBoxTest, EuroClickLostBehindTheCurrencyWarning)
+{
+    AccountsBench bench;
+    MessageBoxPrompts prompts;
+    RecordingHelp help;
+    TCreCompte screen(bench.accounts, bench.iniPath(), bench.directory(), prompts, help);
+    screen.show();
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    auto *euro = control<QRadioButton>(screen, "RadioEuro");
+    control<QLineEdit>(screen, "Saisie_Nom1")->setFocus(Qt::TabFocusReason);
+    const QPoint onEuro = euro->mapTo(&screen, QPoint(8, euro->height() / 2));
+
+    QString warning;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        warning = box->text();
+        QTest::mouseRelease(screen.windowHandle(), Qt::LeftButton, {}, onEuro);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::mousePress(screen.windowHandle(), Qt::LeftButton, {}, onEuro);
+
+    EXPECT_EQ(warning, AccountsValidation::currencyWarning());
+    EXPECT_TRUE(euro->isChecked());
+    EXPECT_FALSE(euro->isDown());
+}
+
+TEST_F(TCreCompteTest, TabbingIntoTheCurrencyChoiceChangesNothing)
+{
+    bench.declare({{QStringLiteral("A"), QStringLiteral("1")}}, currency::Euro);
+    open();
+    find<QPushButton>(QStringLiteral("BtAnnule"))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(find<QPushButton>(QStringLiteral("BtAnnule")), Qt::Key_Tab);
+    EXPECT_EQ(bench.prompts.prompts().size(), 1);
+    EXPECT_TRUE(euro()->isChecked());
+    EXPECT_FALSE(franc()->isChecked());
 }
 
 TEST_F(TCreCompteTest, ValidationStoresTheAccountsAndClosesTheScreen)

@@ -6,8 +6,11 @@
 #include "session/SavedStateBuilder.h"
 #include "store/IniFile.h"
 #include "store/Settings.h"
+#include "support/Controls.h"
+#include "support/DataDirectoryFixture.h"
 #include "support/ProgramFixture.h"
 #include "support/RecordingPrompts.h"
+#include "support/Typing.h"
 #include "support/WindowActivation.h"
 #include "ui/widgets/CapitalsValidator.h"
 
@@ -19,7 +22,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStringListModel>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -44,12 +46,9 @@ public:
     void activateElsewhere() { m_activation.activateElsewhere(); }
     void reopen() { m_activation.reopen(); }
 
-    QListView *list() const { return m_screen.findChild<QListView *>(QStringLiteral("ListeModes")); }
-    QLineEdit *box() const { return m_screen.findChild<QLineEdit *>(QStringLiteral("Saisie_Mode")); }
-    QPushButton *button(const char *name) const
-    {
-        return m_screen.findChild<QPushButton *>(QString::fromLatin1(name));
-    }
+    QListView *list() const { return control<QListView>(m_screen, "ListeModes"); }
+    QLineEdit *box() const { return control<QLineEdit>(m_screen, "Saisie_Mode"); }
+    QPushButton *button(const char *name) const { return control<QPushButton>(m_screen, name); }
 
     void clickRow(int row) const
     {
@@ -85,13 +84,11 @@ TEST_F(TCreModesTest, ShowsItsTextsAndNamesItsControls)
 {
     EXPECT_EQ(m_screen.windowTitle(), QStringLiteral("Création des modes de paiements"));
     EXPECT_EQ(m_screen.scheme(), BandScheme::Green);
-    auto *label = m_screen.findChild<QLabel *>(QStringLiteral("Label1"));
-    ASSERT_NE(label, nullptr);
+    auto *label = control<QLabel>(m_screen, "Label1");
     EXPECT_EQ(label->text(), QStringLiteral("Modes de paiements"));
     EXPECT_EQ(label->buddy(), list());
 
-    auto *memo = m_screen.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
-    ASSERT_NE(memo, nullptr);
+    auto *memo = control<QPlainTextEdit>(m_screen, "Memo1");
     EXPECT_TRUE(memo->isReadOnly());
     EXPECT_EQ(
         memo->toPlainText().split(QLatin1Char('\n')),
@@ -109,7 +106,6 @@ TEST_F(TCreModesTest, ShowsItsTextsAndNamesItsControls)
     const std::pair<const char *, const char *> buttons[] = {
         {"BtValide", "Validation"}, {"BtSuppression", "Suppression"}, {"BtAnnule", "Retour"}};
     for (const auto &[name, caption] : buttons) {
-        ASSERT_NE(button(name), nullptr) << name;
         EXPECT_EQ(button(name)->text(), QString::fromLatin1(caption));
     }
 
@@ -119,13 +115,12 @@ TEST_F(TCreModesTest, ShowsItsTextsAndNamesItsControls)
     ASSERT_NE(validator, nullptr);
     EXPECT_EQ(validator->typingLimit(), 16);
     EXPECT_EQ(list()->model(), m_models.modes());
-    EXPECT_EQ(m_screen.findChild<QStatusBar *>(QStringLiteral("StatusBar"))->currentMessage(),
-              shell::titleLine());
+    EXPECT_EQ(control<QStatusBar>(m_screen, "StatusBar")->currentMessage(), shell::titleLine());
 }
 
 TEST_F(TCreModesTest, ButtonsShowTheirHintsInTheStatusLine)
 {
-    QStatusBar *status = m_screen.findChild<QStatusBar *>(QStringLiteral("StatusBar"));
+    QStatusBar *status = control<QStatusBar>(m_screen, "StatusBar");
     const std::pair<const char *, const char *> hints[] = {
         {"BtValide", "Ajout ou modification d'un mode de paiement"},
         {"BtSuppression", "Suppression d'un mode de paiement"},
@@ -260,6 +255,64 @@ INSTANTIATE_TEST_SUITE_P(
                       ValidationCase{"EmptyBoxChangesNothing", 1, "", FiveModes, ""}),
     [](const auto &testCase) { return std::string(testCase.param.name); });
 
+struct CharacterCase
+{
+    const char *name;
+    int selected; // -1: none
+    const char *typed;
+    QStringList modes;
+    QStringList messages;
+};
+
+void PrintTo(const CharacterCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TCreModesCharacterTest : public ::testing::TestWithParam<CharacterCase>, protected ModesScreen
+{
+};
+
+// Talvane.INI is written in cp1252: a mode that it cannot hold used to be taken here and refused only when
+// the program quit, which then could not save anything.
+TEST_P(TCreModesCharacterTest, Cp1252CharacterAcceptedUntilQuit)
+{
+    const CharacterCase &c = GetParam();
+    if (c.selected >= 0)
+        clickRow(c.selected);
+    box()->selectAll();
+    typeText(box(), QString::fromUtf8(c.typed));
+    const QString typed = box()->text();
+    press("BtValide");
+    EXPECT_EQ(m_models.modeList(), c.modes);
+    EXPECT_EQ(m_models.journalModeList(), c.modes);
+    EXPECT_EQ(m_prompts.texts(), c.messages);
+    for (const RecordingPrompts::Prompt &prompt : m_prompts.prompts())
+        EXPECT_EQ(prompt.kind, RecordingPrompts::Kind::Error);
+    if (!c.messages.isEmpty()) {
+        EXPECT_EQ(box()->text(), typed); // kept for correction
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TCreModesCharacterTest,
+    ::testing::Values(CharacterCase{"RefusedWhenAppended",
+                                    -1,
+                                    "carte łódź",
+                                    FiveModes,
+                                    {QStringLiteral("Le caractère « Ł » n'est pas autorisé")}},
+                      CharacterCase{"RefusedWhenReplacing",
+                                    2,
+                                    "→ espèces",
+                                    FiveModes,
+                                    {QStringLiteral("Le caractère « → » n'est pas autorisé")}},
+                      CharacterCase{"WesternSignsAccepted",
+                                    -1,
+                                    "espèces €",
+                                    FiveModes + QStringList{QStringLiteral("ESPÈCES €")},
+                                    {}}),
+    [](const auto &testCase) { return std::string(testCase.param.name); });
+
 TEST_F(TCreModesTest, SuppressionRefusesTheChequeAndNoSelection)
 {
     clickRow(0);
@@ -310,8 +363,8 @@ TEST_F(TCreModesTest, RetourHidesTheScreen)
 
 TEST_F(TCreModesTest, DeletingTheSecondOfFiveModesSavesKeysOneToFour)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QString::fromLatin1(settings::FileName));
+    const DataDirectoryFixture data;
+    const QString path = data.iniPath();
     AccountBook accounts;
     settings::sauveIni(path, buildSavedState(m_models, accounts, {}));
     ASSERT_EQ(IniFile(path).readString(QStringLiteral("Modes de paiement"), QStringLiteral("5")),

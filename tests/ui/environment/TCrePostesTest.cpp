@@ -2,12 +2,13 @@
 
 #include "core/ShellTexts.h"
 #include "session/EnvironmentModels.h"
+#include "support/Controls.h"
 #include "support/ProgramFixture.h"
 #include "support/RecordingPrompts.h"
+#include "support/Typing.h"
 #include "support/WindowActivation.h"
 #include "ui/widgets/TypingLimitValidator.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -42,10 +43,7 @@ public:
     void activateElsewhere() { m_activation.activateElsewhere(); }
     void reopen() { m_activation.reopen(); }
 
-    template <typename T> T *child(const char *name) const
-    {
-        return m_screen.findChild<T *>(QString::fromLatin1(name));
-    }
+    template <typename T> T *child(const char *name) const { return control<T>(m_screen, name); }
     QListView *expenseList() const { return child<QListView>("ListeDepenses"); }
     QListView *incomeList() const { return child<QListView>("ListeRecettes"); }
     QLineEdit *expenseBox() const { return child<QLineEdit>("Saisie_Depense"); }
@@ -56,16 +54,6 @@ public:
         const QRect item = list->visualRect(list->model()->index(row, 0));
         ASSERT_TRUE(item.isValid()) << "row " << row;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
-    }
-    // QTest::keyClicks knows ASCII only; posts are typed with accents.
-    static void typeText(QWidget *box, const QString &text)
-    {
-        for (const QChar character : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
-            QCoreApplication::sendEvent(box, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(character));
-            QCoreApplication::sendEvent(box, &release);
-        }
     }
     static void type(QLineEdit *box, const QString &text)
     {
@@ -99,13 +87,11 @@ TEST_F(TCrePostesTest, ShowsItsTextsAndNamesItsControls)
         {"Label1", "Postes de Dépenses", expenseList()}, {"Label2", "Postes de Recettes", incomeList()}};
     for (const auto &[name, text, buddy] : labels) {
         auto *label = child<QLabel>(name);
-        ASSERT_NE(label, nullptr) << name;
         EXPECT_EQ(label->text(), QString::fromUtf8(text));
         EXPECT_EQ(label->buddy(), buddy) << name;
     }
 
     auto *memo = child<QPlainTextEdit>("Memo1");
-    ASSERT_NE(memo, nullptr);
     EXPECT_TRUE(memo->isReadOnly());
     EXPECT_EQ(memo->toPlainText().split(QLatin1Char('\n')),
               (QStringList{
@@ -121,7 +107,6 @@ TEST_F(TCrePostesTest, ShowsItsTextsAndNamesItsControls)
     const std::pair<const char *, const char *> buttons[] = {
         {"BtValide", "Validation"}, {"BtSupprimer", "Suppression"}, {"BtQuitter", "Retour"}};
     for (const auto &[name, caption] : buttons) {
-        ASSERT_NE(child<QPushButton>(name), nullptr) << name;
         EXPECT_EQ(child<QPushButton>(name)->text(), QString::fromLatin1(caption));
     }
     for (QLineEdit *box : {expenseBox(), incomeBox()}) {
@@ -247,6 +232,67 @@ QStringList plus(const QStringList &list, const char *post)
 {
     return list + QStringList{QString::fromUtf8(post)};
 }
+
+struct CharacterCase
+{
+    const char *name;
+    const char *expense;
+    const char *income;
+    QStringList expenses;
+    QStringList incomes;
+    QStringList messages;
+};
+
+void PrintTo(const CharacterCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TCrePostesCharacterTest : public ::testing::TestWithParam<CharacterCase>, protected PostsScreen
+{
+};
+
+// Talvane.INI is written in cp1252: a post that it cannot hold used to be taken here and refused only when
+// the program quit, which then could not save anything.
+TEST_P(TCrePostesCharacterTest, Cp1252CharacterAcceptedUntilQuit)
+{
+    const CharacterCase &c = GetParam();
+    type(expenseBox(), QString::fromUtf8(c.expense));
+    type(incomeBox(), QString::fromUtf8(c.income));
+    press("BtValide");
+    EXPECT_EQ(m_models.expensePostList(), c.expenses);
+    EXPECT_EQ(m_models.incomePostList(), c.incomes);
+    EXPECT_EQ(m_prompts.texts(), c.messages);
+    for (const RecordingPrompts::Prompt &prompt : m_prompts.prompts())
+        EXPECT_EQ(prompt.kind, RecordingPrompts::Kind::Information);
+    // A refused post stays in its box for correction.
+    if (c.expenses == Expenses) {
+        EXPECT_EQ(expenseBox()->text(), QString::fromUtf8(c.expense));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TCrePostesCharacterTest,
+    ::testing::Values(CharacterCase{"ArrowRefusedIncomeKept",
+                                    "Frais → banque",
+                                    "Prime",
+                                    Expenses,
+                                    plus(Incomes, "Prime"),
+                                    {QStringLiteral("Le caractère « → » n'est pas autorisé")}},
+                      CharacterCase{"BothSidesRefused",
+                                    "Łódź",
+                                    "Prime 😀",
+                                    Expenses,
+                                    Incomes,
+                                    {QStringLiteral("Le caractère « Ł » n'est pas autorisé"),
+                                     QStringLiteral("Le caractère « 😀 » n'est pas autorisé")}},
+                      CharacterCase{"WesternSignsAccepted",
+                                    "Œuvres à 5 €",
+                                    "Prime de fin d'année",
+                                    plus(Expenses, "Œuvres à 5 €"),
+                                    Incomes,
+                                    {QStringLiteral("L'apostrophe n'est pas autorisée")}}),
+    [](const auto &testCase) { return std::string(testCase.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TCrePostesValidationTest,

@@ -1,6 +1,6 @@
 #include "core/UserError.h"
+#include "support/RecordingCanvas.h"
 #include "ui/print/QPainterCanvas.h"
-#include "ui/print/RecordingCanvas.h"
 
 #include <QFile>
 #include <QPdfWriter>

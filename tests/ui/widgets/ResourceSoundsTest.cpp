@@ -104,28 +104,49 @@ TEST_P(ProgramClipTest, IsAShortMonoPcmClipAt11025Hz)
 INSTANTIATE_TEST_SUITE_P(Sounds, ProgramClipTest, ::testing::Values("BONJOUR", "DEBITEUR", "AUREVOIR"),
                          [](const auto &row) { return std::string(row.param); });
 
-TEST(ResourceSounds, WaitingForTheGoodbyeNeverOutlastsTheClip)
+int clipMilliseconds(const char *name)
 {
-    QFile file(QStringLiteral(":/sounds/AUREVOIR.wav"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const int length = wavClipMilliseconds(file.readAll()).value_or(0);
+    QFile file(QStringLiteral(":/sounds/%1.wav").arg(QLatin1String(name)));
+    return file.open(QIODevice::ReadOnly) ? wavClipMilliseconds(file.readAll()).value_or(0) : 0;
+}
 
-    ResourceSounds sounds;
+// The waits run as if the machine had an audio output: without one, QSoundEffect never says that a clip
+// has ended, which is the case the clip's length must bound.
+TEST(ResourceSounds, TheGoodbyeIsWaitedForAsLongAsItLastsAndNoLonger)
+{
+    const int length = clipMilliseconds("AUREVOIR");
+    ASSERT_GT(length, 200);
+    ResourceSounds sounds(ResourceSounds::AudioOutput::Assume);
+    ASSERT_TRUE(sounds.hasAudioOutput());
+
     QElapsedTimer timer;
     timer.start();
     sounds.play(QStringLiteral("AUREVOIR"), Sounds::Wait::UntilEnd);
-    EXPECT_LT(timer.elapsed(), length + 500)
-        << (sounds.hasAudioOutput() ? "with" : "without") << " audio output";
+    const qint64 waited = timer.elapsed();
+    // Cut short, the goodbye would not be heard before the program ends; unbounded, the program would
+    // never end.
+    EXPECT_GE(waited, length - 50);
+    EXPECT_LT(waited, length + 500);
+}
+
+TEST(ResourceSounds, TheGreetingDoesNotHoldTheProgram)
+{
+    ResourceSounds sounds(ResourceSounds::AudioOutput::Assume);
+    QElapsedTimer timer;
+    timer.start();
+    sounds.play(QStringLiteral("BONJOUR"), Sounds::Wait::No);
+    sounds.play(QStringLiteral("DEBITEUR"), Sounds::Wait::No);
+    EXPECT_LT(timer.elapsed(), 100);
 }
 
 TEST(ResourceSounds, UnknownClipIsSkippedSilently)
 {
-    ResourceSounds sounds;
+    ResourceSounds sounds(ResourceSounds::AudioOutput::Assume);
     QElapsedTimer timer;
     timer.start();
     sounds.play(QStringLiteral("INCONNU"), Sounds::Wait::UntilEnd);
     sounds.play(QStringLiteral("INCONNU"), Sounds::Wait::No);
-    EXPECT_LT(timer.elapsed(), 500);
+    EXPECT_LT(timer.elapsed(), 100);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "ui/print/RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 
 namespace talvane {
 
