@@ -1,5 +1,6 @@
 #include "JournalGenerator.h"
 
+#include "store/Journal.h"
 #include "store/JournalFiles.h"
 #include "store/Settings.h"
 #include "store/UserError.h"
@@ -15,15 +16,18 @@ namespace talvane::bench {
 
 QStringList JournalGenerator::accountNames()
 {
-    return {QStringLiteral("COURANT"), QStringLiteral("EPARGNE"), QStringLiteral("LIVRET A"),
-            QStringLiteral("JOINT"),   QStringLiteral("PEL"),     QStringLiteral("CODEVI"),
+    return {QStringLiteral("COURANT"), QStringLiteral("EPARGNE"),  QStringLiteral("LIVRET A"),
+            QStringLiteral("JOINT"),   QStringLiteral("PEL"),      QStringLiteral("CODEVI"),
             QStringLiteral("ENFANTS"), QStringLiteral("VACANCES"), QStringLiteral("POSTE"),
             QStringLiteral("L'AUTRE")};
 }
 
 void JournalGenerator::generate(const QString &directory, qint64 rows)
 {
-    JournalFiles::prepare(directory);
+    {
+        Journal journal(directory, QString::fromLatin1(TablePassword));
+        journal.open(); // creates the empty journal
+    }
     const QString connection = QStringLiteral("bench-generator");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
@@ -54,16 +58,18 @@ void JournalGenerator::generate(const QString &directory, qint64 rows)
             insert.addBindValue(account);
             insert.addBindValue(date.toString(Qt::ISODate));
             insert.addBindValue(mode);
-            insert.addBindValue(!income && mode == QLatin1String("CHEQUE") ? QVariant(++cheque)
-                                                                          : QVariant(QMetaType::fromType<qint64>()));
+            insert.addBindValue(!income && mode == QLatin1String("CHEQUE")
+                                    ? QVariant(++cheque)
+                                    : QVariant(QMetaType::fromType<qint64>()));
             insert.addBindValue(QStringLiteral("Opération %1").arg(i + 1));
             insert.addBindValue(income ? incomes.at(random.bounded(int(incomes.size())))
                                        : expenses.at(random.bounded(int(expenses.size()))));
             insert.addBindValue(income ? QVariant(QMetaType::fromType<double>()) : QVariant(amount));
             insert.addBindValue(income ? QVariant(amount) : QVariant(QMetaType::fromType<double>()));
             insert.addBindValue(random.bounded(3) == 0 ? QStringLiteral("E") : QStringLiteral(" "));
-            insert.addBindValue(random.bounded(100) == 0 && mode != QLatin1String("CHEQUE") ? QStringLiteral("A")
-                                                                                           : QStringLiteral(" "));
+            insert.addBindValue(random.bounded(100) == 0 && mode != QLatin1String("CHEQUE")
+                                    ? QStringLiteral("A")
+                                    : QStringLiteral(" "));
             if (!insert.exec())
                 throw UserError(insert.lastError().text());
         }

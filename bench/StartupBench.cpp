@@ -2,14 +2,13 @@
 
 #include "JournalGenerator.h"
 #include "Stopwatch.h"
-
 #include "app/Program.h"
 #include "app/TMotPasse.h"
 #include "app/TPrincipale.h"
 #include "operations/Balances.h"
 #include "operations/Clock.h"
 #include "store/IniFile.h"
-#include "store/JournalTable.h"
+#include "store/Journal.h"
 #include "store/Numbers.h"
 #include "store/Settings.h"
 #include "widgets/Help.h"
@@ -33,7 +32,10 @@ class SilentPrompts final : public Prompts
 public:
     void warning(const QString &, const QString &) override {}
     void information(const QString &, const QString &) override {}
-    void error(const QString &, const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    void error(const QString &, const QString &text) override
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
     bool confirm(const QString &, const QString &) override { return false; }
 };
 
@@ -56,20 +58,21 @@ void writeSettings(const QString &directory, bool storedBalances)
     IniFile ini(path);
     settings::writeFirstRunDefaultsIfNeeded(ini);
     const QStringList names = JournalGenerator::accountNames();
-    JournalTable table(directory);
-    table.open();
+    Journal journal(directory, QString::fromLatin1(JournalGenerator::TablePassword));
+    journal.open();
     for (int slot = 1; slot <= names.size(); ++slot) {
         const QString n = QString::number(slot);
         ini.writeString(QStringLiteral("Comptes"), QStringLiteral("NOM") + n, names.at(slot - 1));
         ini.writeString(QStringLiteral("Comptes"), QStringLiteral("SOLDE") + n, QStringLiteral("1500.00"));
         if (storedBalances) {
-            const BalancePair pair = balances::calculSoldes(table, names.at(slot - 1), 1500.0);
+            const BalancePair pair = balances::calculSoldes(journal, names.at(slot - 1), 1500.0);
             ini.writeString(QStringLiteral("Soldes"), QStringLiteral("CptReel") + n, formatAmount(pair.real));
             ini.writeString(QStringLiteral("Soldes"), QStringLiteral("CptBank") + n, formatAmount(pair.bank));
         }
     }
     if (storedBalances)
-        ini.writeString(QStringLiteral("Soldes"), QString::fromLatin1(settings::ChangeMarkerKey), table.changeMarker());
+        ini.writeString(QStringLiteral("Soldes"), QString::fromLatin1(settings::ChangeMarkerKey),
+                        journal.changeMarker());
     ini.save();
 }
 

@@ -14,10 +14,30 @@
 #include "environment/TCrePostes.h"
 #include "operations/AccountBook.h"
 #include "operations/EnvironmentModels.h"
+#include "store/IniFile.h"
+#include "store/Journal.h"
+#include "store/Settings.h"
+#include "store/UserError.h"
 
 #include <QApplication>
+#include <QDir>
 
 namespace talvane {
+
+namespace {
+
+// A settings file that cannot be read stops the start-up with its own message before the journal is
+// opened: until then the built-in table password stands for it.
+QString tablePasswordIn(const QString &settingsPath)
+{
+    try {
+        return settings::tablePassword(IniFile(settingsPath));
+    } catch (const UserError &) {
+        return settings::tablePassword(IniFile(QString()));
+    }
+}
+
+} // namespace
 
 Program::Program(const ProgramContext &context)
     : m_context(context), m_accounts(std::make_unique<AccountBook>()),
@@ -26,10 +46,13 @@ Program::Program(const ProgramContext &context)
     // Number formats, hint colour and delay hold for the whole run before the first window exists.
     ShellStyle::applyToApplication();
 
-    m_principale = std::make_unique<TPrincipale>(m_context, *m_accounts, *m_models);
+    const QString settingsPath =
+        QDir(m_context.dataDirectory).filePath(QString::fromLatin1(settings::FileName));
+    m_journal = std::make_unique<Journal>(m_context.dataDirectory, tablePasswordIn(settingsPath));
+    m_principale = std::make_unique<TPrincipale>(m_context, *m_accounts, *m_models, *m_journal);
     m_motPasse = std::make_unique<TMotPasse>(m_principale->settingsPath(), m_context.prompts, m_context.help);
-    m_creCompte = std::make_unique<TCreCompte>(*m_accounts, m_principale->settingsPath(),
-                                               m_context.dataDirectory, m_context.prompts, m_context.help);
+    m_creCompte = std::make_unique<TCreCompte>(*m_accounts, m_principale->settingsPath(), *m_journal,
+                                               m_context.prompts, m_context.help);
     m_creModes = std::make_unique<TCreModes>(*m_models, m_context.prompts);
     m_crePostes = std::make_unique<TCrePostes>(*m_models, m_context.prompts);
     m_aboutBox = std::make_unique<TAboutBox>(m_context.help);

@@ -9,6 +9,7 @@ namespace talvane {
 
 class AccountBook;
 class EnvironmentModels;
+class Journal;
 class TAboutBox;
 class TChange;
 class TCreCompte;
@@ -21,9 +22,9 @@ class TMotPasse;
 class TPrincipale;
 class TSpleen;
 
-// The whole program for one data directory: the account table, the environment lists and every window,
-// created once in the start-up order and kept until the program object goes. Windows are shown and
-// hidden, never destroyed, so that their boxes keep their content for the whole run.
+// The whole program for one data directory: the account table, the environment lists, the journal and
+// every window, created once in the start-up order and kept until the program object goes. Windows are shown
+// and hidden, never destroyed, so that their boxes keep their content for the whole run.
 class Program : public QObject
 {
     Q_OBJECT
@@ -40,6 +41,7 @@ public:
     const ProgramContext &context() const { return m_context; }
     AccountBook &accounts() const { return *m_accounts; }
     EnvironmentModels &models() const { return *m_models; }
+    Journal &journal() const { return *m_journal; }
     TPrincipale &mainWindow() const { return *m_principale; }
     TMotPasse &passwordScreen() const { return *m_motPasse; }
     TCreCompte &accountsScreen() const { return *m_creCompte; }
@@ -63,6 +65,7 @@ private:
     ProgramContext m_context;
     std::unique_ptr<AccountBook> m_accounts;
     std::unique_ptr<EnvironmentModels> m_models;
+    std::unique_ptr<Journal> m_journal;
     // In the start-up order; destroyed in the reverse order, before the lists they show.
     std::unique_ptr<TPrincipale> m_principale;
     std::unique_ptr<TMotPasse> m_motPasse;

@@ -7,7 +7,7 @@
 #include "operations/SavedStateBuilder.h"
 #include "operations/StartupSequence.h"
 #include "store/IniFile.h"
-#include "store/JournalTable.h"
+#include "store/Journal.h"
 #include "store/Settings.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/ColourButton.h"
@@ -41,10 +41,10 @@ void styleMenuButton(QPushButton *button)
 } // namespace
 
 TPrincipale::TPrincipale(const ProgramContext &context, AccountBook &accounts, EnvironmentModels &models,
-                         QWidget *parent)
+                         Journal &journal, QWidget *parent)
     : MenuWindow(BandScheme::MainMenu, shell::applicationTitle(), HelpTopic, context.prompts, context.help,
                  parent),
-      m_context(context), m_accounts(accounts), m_models(models)
+      m_context(context), m_accounts(accounts), m_models(models), m_journal(journal)
 {
     setObjectName(QStringLiteral("Principale"));
 
@@ -161,9 +161,7 @@ void TPrincipale::firstActivation()
     const bool loaded = guarded(m_context.prompts, [&] {
         BusyCursor busy;
         IniFile ini(settingsPath());
-        if (!m_journal)
-            m_journal = std::make_unique<JournalTable>(m_context.dataDirectory);
-        StartupSequence sequence(ini, *m_journal, m_models, m_accounts);
+        StartupSequence sequence(ini, m_journal, m_models, m_accounts);
         debitDue = sequence.run();
         mismatch = sequence.currencyMismatch();
     });
@@ -202,7 +200,7 @@ void TPrincipale::quit()
     }
     run([this] {
         BusyCursor busy;
-        const QString marker = m_journal && m_journal->isOpen() ? m_journal->changeMarker() : QString();
+        const QString marker = m_journal.isOpen() ? m_journal.changeMarker() : QString();
         settings::sauveIni(settingsPath(), buildSavedState(m_models, m_accounts, marker));
         m_context.sounds.play(QStringLiteral("AUREVOIR"), Sounds::Wait::UntilEnd);
         end(0);
@@ -212,8 +210,7 @@ void TPrincipale::quit()
 void TPrincipale::end(int exitCode)
 {
     m_ending = true;
-    if (m_journal)
-        m_journal->close();
+    m_journal.close();
     emit endRequested(exitCode);
 }
 

@@ -3,12 +3,12 @@
 #include "environment/AccountsSettings.h"
 #include "environment/Currency.h"
 #include "operations/AccountBook.h"
-#include "store/JournalTable.h"
+#include "store/Journal.h"
 #include "store/Numbers.h"
 
 namespace talvane {
 
-CurrencyConversion::CurrencyConversion(JournalTable &journal, AccountBook &accounts, QString settingsPath)
+CurrencyConversion::CurrencyConversion(Journal &journal, AccountBook &accounts, QString settingsPath)
     : m_journal(journal), m_accounts(accounts), m_settingsPath(std::move(settingsPath))
 {
 }

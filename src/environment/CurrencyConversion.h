@@ -10,7 +10,7 @@
 namespace talvane {
 
 class AccountBook;
-class JournalTable;
+class Journal;
 
 // ConversionDevise: the change of the default currency between the franc and the euro. The journal is
 // converted in one transaction; once it is, the account table, the opening texts and the settings file
@@ -29,7 +29,7 @@ public:
         OpeningNotConverted, // converted, but an opening-balance box was not a number
     };
 
-    CurrencyConversion(JournalTable &journal, AccountBook &accounts, QString settingsPath);
+    CurrencyConversion(Journal &journal, AccountBook &accounts, QString settingsPath);
 
     // Converts everything into newCurrency (0 franc, 18 euro). The opening-balance boxes that are not empty
     // are rewritten in the new currency, up to the first one that is not a number, which is left as it
@@ -47,7 +47,7 @@ public:
     static std::optional<QString> convertedText(const QString &text, double factor);
 
 private:
-    JournalTable &m_journal;
+    Journal &m_journal;
     AccountBook &m_accounts;
     QString m_settingsPath;
 };

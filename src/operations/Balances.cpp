@@ -1,6 +1,6 @@
 #include "operations/Balances.h"
 
-#include "store/JournalTable.h"
+#include "store/Journal.h"
 
 namespace talvane::balances {
 
@@ -31,12 +31,10 @@ BalancePair toggleCleared(BalancePair current, Operation &row)
     return current;
 }
 
-BalancePair calculSoldes(const JournalTable &table, const QString &account, double opening)
+BalancePair calculSoldes(const Journal &journal, const QString &account, double opening)
 {
-    BalancePair result;
-    result.real = opening + table.sumFullRule(Filter::account(account));
-    result.bank = opening + table.sumFullRule(Filter::accountCleared(account));
-    return result;
+    const JournalBalances sums = journal.balances(account);
+    return {opening + sums.real, opening + sums.bank};
 }
 
 } // namespace talvane::balances

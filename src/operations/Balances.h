@@ -6,7 +6,7 @@
 
 namespace talvane {
 
-class JournalTable;
+class Journal;
 
 // The real balance counts every operation of an account; the bank balance only the cleared ones.
 struct BalancePair
@@ -28,8 +28,8 @@ BalancePair update(BalancePair current, const Operation &row, int mode);
 BalancePair toggleCleared(BalancePair current, Operation &row);
 
 // Calcul_Soldes: the full rule over the account's rows (an income when RECETTE > 0, otherwise an
-// expense of DEPENSE), starting both balances from the opening balance. The table must be open.
-BalancePair calculSoldes(const JournalTable &table, const QString &account, double opening);
+// expense of DEPENSE), starting both balances from the opening balance. The journal must be open.
+BalancePair calculSoldes(const Journal &journal, const QString &account, double opening);
 
 } // namespace balances
 } // namespace talvane

@@ -4,8 +4,7 @@
 #include "operations/Balances.h"
 #include "operations/EnvironmentModels.h"
 #include "store/IniFile.h"
-#include "store/JournalFiles.h"
-#include "store/JournalTable.h"
+#include "store/Journal.h"
 #include "store/Numbers.h"
 #include "store/Settings.h"
 #include "store/UserError.h"
@@ -40,7 +39,7 @@ std::optional<BalancePair> storedBalances(const IniFile &ini, int slot)
 
 } // namespace
 
-StartupSequence::StartupSequence(IniFile &ini, JournalTable &journal, EnvironmentModels &models,
+StartupSequence::StartupSequence(IniFile &ini, Journal &journal, EnvironmentModels &models,
                                  AccountBook &accounts)
     : m_ini(ini), m_journal(journal), m_models(models), m_accounts(accounts)
 {
@@ -144,11 +143,7 @@ QString StartupSequence::mismatchNotice(const CurrencyMismatch &mismatch)
 
 void StartupSequence::openJournal()
 {
-    JournalSession::addPassword(settings::tablePassword(m_ini));
-    if (!m_journal.isOpen()) {
-        JournalFiles::prepare(m_journal.directory());
-        m_journal.open();
-    }
+    m_journal.open();
 }
 
 } // namespace talvane

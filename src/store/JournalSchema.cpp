@@ -20,42 +20,6 @@ QString columnList()
     return names.join(QLatin1String(", "));
 }
 
-namespace {
-
-const std::array<QLatin1StringView, ColumnCount> &columnViews()
-{
-    static const auto views = [] {
-        std::array<QLatin1StringView, ColumnCount> result;
-        for (int i = 0; i < ColumnCount; ++i)
-            result[i] = QLatin1StringView(columnNames()[i]);
-        return result;
-    }();
-    return views;
-}
-
-// Called for every field of every row a screen shows: the length rules out most names cheaply.
-template <typename Name> int findColumn(const Name &fieldName)
-{
-    const auto &names = columnViews();
-    for (int i = 0; i < ColumnCount; ++i) {
-        if (fieldName.size() == names[i].size() && fieldName.compare(names[i], Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
-} // namespace
-
-int columnOf(const QString &fieldName)
-{
-    return findColumn(QStringView(fieldName));
-}
-
-int columnOf(QLatin1StringView fieldName)
-{
-    return findColumn(fieldName);
-}
-
 QStringList schemaStatements()
 {
     return {
@@ -67,15 +31,15 @@ QStringList schemaStatements()
                        "NUMCHEQUE INTEGER, "
                        "LIBELLE TEXT, "
                        "POSTECONCERNE TEXT, "
-                       "DEPENSE REAL, "
-                       "RECETTE REAL, "
+                       // Other tools may write any value into any column: a text where an amount
+                       // belongs would be read as a wrong number without a word.
+                       "DEPENSE REAL CHECK (typeof(DEPENSE) IN ('real', 'integer', 'null')), "
+                       "RECETTE REAL CHECK (typeof(RECETTE) IN ('real', 'integer', 'null')), "
                        "ENREGISTRE TEXT, "
                        "AUTOMATISE TEXT)"),
         // The month view of an account.
         QStringLiteral("CREATE INDEX BANQUE_MOIS ON BANQUE (COMPTEBANCAIRE, DATEOPERATION)"),
-        // Covers the balance sums: they never read the table itself.
-        QStringLiteral("CREATE INDEX BANQUE_SOLDES ON BANQUE (COMPTEBANCAIRE, ENREGISTRE, DEPENSE, RECETTE)"),
-        QStringLiteral("CREATE INDEX BANQUE_AUTOMATIQUES ON BANQUE (AUTOMATISE)"),
+        balanceIndexStatement(), QStringLiteral("CREATE INDEX BANQUE_AUTOMATIQUES ON BANQUE (AUTOMATISE)"),
         // Post detail and statistics select a post over a period.
         QStringLiteral("CREATE INDEX BANQUE_POSTES ON BANQUE (POSTECONCERNE, DATEOPERATION)"),
         QStringLiteral("CREATE TABLE JOURNAL_INFO ("
@@ -86,42 +50,15 @@ QStringList schemaStatements()
                        "PASSWORDCHECK TEXT NOT NULL, "
                        "CHANGES INTEGER NOT NULL)"),
         // The currency of the amounts (column DEVISE of JOURNAL_INFO) is not part of a new journal: the
-        // first record adds it, as it does to journals of older versions (JournalTable::recordCurrency).
+        // first record adds it, as it does to journals of older versions (Journal::recordCurrency).
     };
 }
 
-const QString &insertSql()
+QString balanceIndexStatement()
 {
-    static const QString sql = [] {
-        QStringList names;
-        QStringList marks;
-        for (int column = Account; column < ColumnCount; ++column) {
-            names << QLatin1String(columnNames()[column]);
-            marks << QStringLiteral("?");
-        }
-        return QStringLiteral("INSERT INTO BANQUE (%1) VALUES (%2)")
-            .arg(names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
-    }();
-    return sql;
-}
-
-const QString &updateSql()
-{
-    static const QString sql = [] {
-        QStringList sets;
-        for (int column = Account; column < ColumnCount; ++column)
-            sets << QLatin1String(columnNames()[column]) + QLatin1String(" = ?");
-        return QStringLiteral("UPDATE BANQUE SET %1 WHERE NUMOPERATION = ?")
-            .arg(sets.join(QLatin1String(", ")));
-    }();
-    return sql;
-}
-
-const QString &fetchOneSql()
-{
-    static const QString sql =
-        QStringLiteral("SELECT %1 FROM BANQUE WHERE NUMOPERATION = ?").arg(columnList());
-    return sql;
+    // Covers the balance sums: they never read the table itself.
+    return QStringLiteral("CREATE INDEX %1 ON BANQUE (COMPTEBANCAIRE, ENREGISTRE, DEPENSE, RECETTE)")
+        .arg(QLatin1String(BalanceIndexName));
 }
 
 QString storedDate(QDate date)

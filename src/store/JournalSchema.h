@@ -18,18 +18,14 @@ enum Column { Number, Account, Date, Mode, Cheque, Label, Post, Debit, Credit, C
 const std::array<const char *, ColumnCount> &columnNames();
 // "NUMOPERATION, COMPTEBANCAIRE, ..." in Column order.
 QString columnList();
-// The column of a field name, matched without regard to case; -1 when unknown.
-int columnOf(const QString &fieldName);
-int columnOf(QLatin1StringView fieldName);
 
 // The statements that create an empty journal, in order.
 QStringList schemaStatements();
 
-// Statements on one row: insert (every column but the number), update (the same, then the number),
-// read by number.
-const QString &insertSql();
-const QString &updateSql();
-const QString &fetchOneSql();
+// The covering index of the balance sums, by its name and the statement that creates it: the currency
+// change rebuilds it in one pass rather than moving every entry of it.
+inline constexpr auto BalanceIndexName = "BANQUE_SOLDES";
+QString balanceIndexStatement();
 
 QString storedDate(QDate date);            // "1999-03-01"; empty for an invalid date
 QDate dateFromStored(const QString &text); // invalid when the text is not in the stored form

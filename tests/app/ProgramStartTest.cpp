@@ -4,7 +4,7 @@
 #include "operations/AccountBook.h"
 #include "operations/EnvironmentModels.h"
 #include "store/IniFile.h"
-#include "store/JournalTable.h"
+#include "store/Journal.h"
 #include "store/Settings.h"
 #include "support/ProgramFixture.h"
 
@@ -38,8 +38,9 @@ TEST(ProgramStartTest, FirstStartWritesTheDefaultsAndQuitSavesTheSettings)
     EXPECT_TRUE(f.prompts.isEmpty()) << f.prompts.texts().join(u'|').toStdString();
     EXPECT_EQ(f.sounds.played(), QList<Played>({{QStringLiteral("BONJOUR"), Wait::No}}));
     EXPECT_TRUE(f.program().mainWindow().isVisible());
-    ASSERT_NE(f.program().mainWindow().journal(), nullptr);
-    EXPECT_TRUE(f.program().mainWindow().journal()->isOpen());
+    EXPECT_TRUE(f.program().mainWindow().journal().isOpen());
+    EXPECT_EQ(&f.program().mainWindow().journal(), &f.program().journal()) << "one journal for the program";
+    EXPECT_EQ(f.program().journal().directory(), f.dataDirectory());
 
     {
         IniFile ini(f.iniPath());
@@ -96,7 +97,7 @@ TEST(ProgramStartTest, MissingBalancesAreComputedFromTheJournalAndSavedAtQuit)
     EXPECT_EQ(f.sounds.names(), QStringList({QStringLiteral("BONJOUR"), QStringLiteral("DEBITEUR")}));
     EXPECT_EQ(f.sounds.played().at(1).wait, Wait::No);
 
-    const QString marker = f.program().mainWindow().journal()->changeMarker();
+    const QString marker = f.program().mainWindow().journal().changeMarker();
     f.quit();
     ASSERT_TRUE(f.ended());
     EXPECT_EQ(read(f.iniPath(), "Soldes", "CptReel1"), QStringLiteral("-120.00"));

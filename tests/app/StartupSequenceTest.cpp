@@ -3,7 +3,7 @@
 #include "operations/AccountBook.h"
 #include "operations/EnvironmentModels.h"
 #include "store/IniFile.h"
-#include "store/JournalTable.h"
+#include "store/Journal.h"
 #include "store/Settings.h"
 #include "store/UserError.h"
 #include "support/ProgramFixture.h"
@@ -34,7 +34,7 @@ protected:
     }
 
     ProgramFixture m_files; // only its data directory and file helpers
-    JournalTable m_journal{m_files.dataDirectory()};
+    Journal m_journal{m_files.dataDirectory(), QString::fromLatin1(ProgramFixture::TablePassword)};
     EnvironmentModels m_models;
     AccountBook m_accounts;
 };

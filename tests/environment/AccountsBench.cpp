@@ -2,7 +2,7 @@
 
 #include "operations/Balances.h"
 #include "store/IniFile.h"
-#include "store/JournalTable.h"
+#include "store/Journal.h"
 #include "store/Numbers.h"
 
 #include <QFile>
@@ -25,8 +25,6 @@ void AccountsBench::declare(const std::vector<Account> &list, int currency, std:
     content += "[DeviseDefaut]\r\nDevise=" + QByteArray::number(currency) + "\r\n";
     writeIni(content);
 
-    JournalTable table(journal.directory());
-    table.open();
     AccountBook::SlotArray slotTable{};
     form = AccountsForm{};
     previous = PreviousNames{};
@@ -34,9 +32,9 @@ void AccountsBench::declare(const std::vector<Account> &list, int currency, std:
         AccountBook::Slot &slot = slotTable[i];
         slot.name = list[i].name;
         slot.openingText = list[i].opening;
-        slot.balances =
-            stale ? *stale
-                  : balances::calculSoldes(table, slot.name, parseNumber(slot.openingText).value_or(0));
+        slot.balances = stale ? *stale
+                              : balances::calculSoldes(journal.journal(), slot.name,
+                                                       parseNumber(slot.openingText).value_or(0));
         form.names[i] = list[i].name;
         form.openings[i] = list[i].opening;
         previous[i] = list[i].name;
@@ -72,9 +70,8 @@ void AccountsBench::followJournal(const QString &account)
     const int slot = accounts.slotOf(account);
     if (slot == 0)
         return;
-    JournalTable table(journal.directory());
-    table.open();
-    accounts.setBalances(slot, balances::calculSoldes(table, account, accounts.openingBalance(account)));
+    accounts.setBalances(
+        slot, balances::calculSoldes(journal.journal(), account, accounts.openingBalance(account)));
 }
 
 int AccountsBench::rowsOf(const QString &account) const

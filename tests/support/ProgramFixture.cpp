@@ -2,8 +2,7 @@
 
 #include "app/TMotPasse.h"
 #include "app/TPrincipale.h"
-#include "store/JournalFiles.h"
-#include "store/JournalTable.h"
+#include "store/Journal.h"
 #include "store/Settings.h"
 
 #include <QApplication>
@@ -20,8 +19,6 @@ namespace talvane {
 
 ProgramFixture::ProgramFixture()
 {
-    // The built-in table password, as the program registers it for a settings file without its own.
-    JournalSession::addPassword(QStringLiteral("MARVEK"));
     m_passwordWatch.setInterval(5);
     QObject::connect(&m_passwordWatch, &QTimer::timeout, [this] { answerOpenPasswordScreen(); });
 }
@@ -58,31 +55,28 @@ bool ProgramFixture::iniExists() const
 void ProgramFixture::addOperation(const QString &account, double debit, double credit, bool cleared,
                                   QDate date) const
 {
-    JournalFiles::prepare(m_dir.path());
-    JournalTable table(m_dir.path());
-    table.open();
-    table.append();
-    table.setValue(QString::fromLatin1(field::Account), account);
-    table.setValue(QString::fromLatin1(field::Date), date);
-    table.setValue(QString::fromLatin1(field::Mode), QStringLiteral("CHEQUE"));
-    table.setValue(QString::fromLatin1(field::Label), QStringLiteral("Opération"));
-    table.setValue(QString::fromLatin1(field::Post), QStringLiteral("Divers"));
+    Operation row;
+    row.account = account;
+    row.date = date;
+    row.mode = QStringLiteral("CHEQUE");
+    row.label = QStringLiteral("Opération");
+    row.post = QStringLiteral("Divers");
     if (debit > 0)
-        table.setValue(QString::fromLatin1(field::Debit), debit);
+        row.debit = debit;
     if (credit > 0)
-        table.setValue(QString::fromLatin1(field::Credit), credit);
-    table.setValue(QString::fromLatin1(field::Cleared), cleared ? QStringLiteral("E") : QStringLiteral(" "));
-    table.setValue(QString::fromLatin1(field::Automatic), QStringLiteral(" "));
-    table.post();
-    table.close();
+        row.credit = credit;
+    row.cleared = cleared ? QStringLiteral("E") : QStringLiteral(" ");
+    row.automatic = QStringLiteral(" ");
+    Journal journal(m_dir.path(), QString::fromLatin1(TablePassword));
+    journal.open();
+    journal.add(row);
 }
 
 QString ProgramFixture::journalChangeMarker() const
 {
-    JournalFiles::prepare(m_dir.path());
-    JournalTable table(m_dir.path());
-    table.open();
-    return table.changeMarker();
+    Journal journal(m_dir.path(), QString::fromLatin1(TablePassword));
+    journal.open();
+    return journal.changeMarker();
 }
 
 void ProgramFixture::answerPassword(const QString &password)

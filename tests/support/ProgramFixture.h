@@ -20,6 +20,7 @@ namespace talvane {
 class ProgramFixture
 {
 public:
+    static constexpr auto TablePassword = "MARVEK"; // the settings' default
     enum class Button { Valid, Modif, Cancel, Escape, CloseWindow };
     // A null text leaves its box as the previous showing left it; any other text replaces the box's content.
     struct PasswordAnswer
@@ -39,7 +40,8 @@ public:
     QByteArray iniBytes() const;                    // empty when there is no file
     bool iniExists() const;
 
-    // Rows written straight into the journal of the data directory (with the built-in table password).
+    // Rows written into the journal of the data directory by a journal of its own (with the built-in table
+    // password), as another program would.
     void addOperation(const QString &account, double debit, double credit, bool cleared = false,
                       QDate date = QDate(1999, 3, 1)) const;
     QString journalChangeMarker() const;
@@ -84,4 +86,3 @@ private:
 } // namespace talvane
 
 #include <ostream>
-
