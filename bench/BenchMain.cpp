@@ -7,7 +7,6 @@
 #include "store/Journal.h"
 #include "store/JournalFiles.h"
 #include "store/JournalMonthModel.h"
-#include "store/Numbers.h"
 #include "store/Settings.h"
 #include "store/UserError.h"
 
@@ -16,7 +15,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -97,47 +95,6 @@ void measureMonthView(Journal &journal, QSqlDatabase &raw)
     printLine("month_view", ours, plain);
 }
 
-// TEMPORARY: the same month view as a QSqlQueryModel, to compare both kinds of model.
-class MonthQueryModel : public QSqlQueryModel
-{
-public:
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        const QVariant value = QSqlQueryModel::data(index, Qt::DisplayRole);
-        if (role == Qt::DisplayRole && index.column() == 0)
-            return QDate::fromString(value.toString(), Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy"));
-        if (role == Qt::DisplayRole && (index.column() == 4 || index.column() == 5))
-            return value.isNull() ? QString() : formatAmount(value.toDouble());
-        return value;
-    }
-};
-
-void measureMonthQueryModel(QSqlDatabase &raw)
-{
-    const QDate first(2021, 6, 1);
-    const QDate last(2021, 6, 30);
-    double sink = 0;
-    MonthQueryModel model;
-    const double ours = medianMs(9, [&] {
-        QSqlQuery q(raw);
-        q.prepare(QStringLiteral(
-            "SELECT DATEOPERATION, MOYENPAIEMENT, NUMCHEQUE, LIBELLE, DEPENSE, RECETTE, "
-            "ENREGISTRE, NUMOPERATION FROM BANQUE WHERE COMPTEBANCAIRE = ? AND DATEOPERATION >= ? "
-            "AND DATEOPERATION <= ? ORDER BY DATEOPERATION, NUMOPERATION"));
-        q.addBindValue(Account);
-        q.addBindValue(first.toString(Qt::ISODate));
-        q.addBindValue(last.toString(Qt::ISODate));
-        q.exec();
-        model.setQuery(std::move(q));
-        while (model.canFetchMore())
-            model.fetchMore();
-        sink += readModel(model);
-    });
-    printLine("month_view_sqlquerymodel", ours, ours);
-    if (sink == 0.12345)
-        std::puts("");
-}
-
 void measureAppend(Journal &journal, QSqlDatabase &raw)
 {
     Operation row;
@@ -183,7 +140,6 @@ int main(int argc, char **argv)
             QSqlDatabase raw = rawConnection(directory.path());
             measureBalance(journal, raw);
             measureMonthView(journal, raw);
-            measureMonthQueryModel(raw);
             measureAppend(journal, raw);
         }
         QSqlDatabase::removeDatabase(QStringLiteral("bench-raw"));

@@ -147,10 +147,46 @@ struct Journal::Impl
         throw journal::amountNotANumber(shownPath(), number, stored);
     }
 
-    void checkNotANumber(const QVariant &firstRow)
+    // Before any sum, and before the currency change writes anything: no amount of the journal may be a
+    // text, which a sum would take for 0 or for its leading digits.
+    void checkAmounts(const QString &action)
     {
-        if (!firstRow.isNull())
-            refuseAmountsOf(firstRow.toLongLong());
+        QSqlQuery &check = statement(journal::sql::firstAmountNotANumber());
+        exec(check, action);
+        QVariant first;
+        {
+            const Finished released(check);
+            if (check.next())
+                first = check.value(0);
+        }
+        if (!first.isNull())
+            refuseAmountsOf(first.toLongLong());
+    }
+
+    double sum(const QString &sql, const QVariantList &values)
+    {
+        QSqlQuery &query = statement(sql);
+        bind(query, values);
+        exec(query, Summing);
+        const Finished released(query);
+        return query.next() ? query.value(0).toDouble() : 0.0;
+    }
+
+    // Journals written before the partial index of the amounts that are not numbers get it now. One that
+    // cannot be written (read-only medium, another program's lock) is still checked, by a reading of
+    // every amount instead.
+    void addAmountIndex()
+    {
+        const QString present =
+            QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = '%1'")
+                .arg(QLatin1String(journal::AmountIndexName));
+        if (count(present, {}, Reading) > 0)
+            return;
+        try {
+            open().execute(journal::amountIndexStatement(), QStringLiteral("la mise à jour"));
+        } catch (const UserError &) {
+            // The same check statement then finds no index to read and reads the amounts.
+        }
     }
 
     std::vector<Operation> rows(QSqlQuery &query)
@@ -278,6 +314,7 @@ void Journal::open()
     connection->checkAccess(d->password);
     d->connection = std::move(connection);
     d->transaction = false;
+    d->addAmountIndex();
 }
 
 void Journal::close()
@@ -333,60 +370,34 @@ std::vector<Operation> Journal::automaticOperations() const
 
 JournalBalances Journal::balances(const QString &account) const
 {
-    QSqlQuery &query = d->statement(journal::sql::balances());
-    bind(query, Filter::account(account).bindings());
-    d->exec(query, Summing);
-    JournalBalances result;
-    QVariant notANumber;
-    {
-        const Finished released(query);
-        if (query.next()) {
-            result = {query.value(0).toDouble(), query.value(1).toDouble()};
-            notANumber = query.value(2);
-        }
-    }
-    d->checkNotANumber(notANumber);
-    return result;
+    d->checkAmounts(Summing);
+    return {d->sum(journal::sql::balance(), Filter::account(account).bindings()),
+            d->sum(journal::sql::clearedBalance(), Filter::accountCleared(account).bindings())};
 }
 
 double Journal::postTotal(const QString &post, QDate from, QDate to,
                           const std::optional<QString> &account) const
 {
-    QSqlQuery &query = d->statement(account ? journal::sql::postTotalOfAccount() : journal::sql::postTotal());
-    bind(query, account ? Filter::accountPostPeriod(*account, post, from, to).bindings()
-                        : Filter::postPeriod(post, from, to).bindings());
-    d->exec(query, Summing);
-    double total = 0.0;
-    QVariant notANumber;
-    {
-        const Finished released(query);
-        if (query.next()) {
-            total = query.value(0).toDouble();
-            notANumber = query.value(1);
-        }
-    }
-    d->checkNotANumber(notANumber);
-    return total;
+    d->checkAmounts(Summing);
+    if (account)
+        return d->sum(journal::sql::postTotalOfAccount(),
+                      Filter::accountPostPeriod(*account, post, from, to).bindings());
+    return d->sum(journal::sql::postTotal(), Filter::postPeriod(post, from, to).bindings());
 }
 
 std::array<double, 12> Journal::monthlySums(const QString &post, int year) const
 {
+    d->checkAmounts(Summing);
     QSqlQuery &query = d->statement(journal::sql::monthlySums());
     bind(query, Filter::postPeriod(post, QDate(year, 1, 1), QDate(year, 12, 31)).bindings());
     d->exec(query, Summing);
+    const Finished released(query);
     std::array<double, 12> sums{};
-    QVariant notANumber;
-    {
-        const Finished released(query);
-        while (query.next()) {
-            const int month = query.value(0).toString().toInt();
-            if (month >= 1 && month <= 12)
-                sums[std::size_t(month - 1)] = query.value(1).toDouble();
-            if (notANumber.isNull())
-                notANumber = query.value(2);
-        }
+    while (query.next()) {
+        const int month = query.value(0).toString().toInt();
+        if (month >= 1 && month <= 12)
+            sums[std::size_t(month - 1)] = query.value(1).toDouble();
     }
-    d->checkNotANumber(notANumber);
     return sums;
 }
 
@@ -491,17 +502,7 @@ bool Journal::convertCurrency(double factor, int newCurrency, const Progress &pr
     checkCurrencyCode(newCurrency);
     Impl::LongWrite write(*d, QStringLiteral("la conversion des montants"));
     // A text where an amount belongs would be multiplied as 0 and lost: nothing is written then.
-    {
-        QSqlQuery &check = d->statement(journal::sql::firstAmountNotANumber());
-        d->exec(check, write.action());
-        QVariant notANumber;
-        {
-            const Finished released(check);
-            if (check.next())
-                notANumber = check.value(0);
-        }
-        d->checkNotANumber(notANumber);
-    }
+    d->checkAmounts(write.action());
     const qint64 total = d->count(journal::sql::countAll(), {}, write.action());
     if (progress && !progress(0, total))
         return false;

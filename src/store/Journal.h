@@ -33,8 +33,9 @@ struct JournalBalances
 // Each write is one durable transaction that also advances the change marker, unless a
 // JournalTransaction is open: then the writes reach the file together at its commit, or not at all.
 // Every failure throws UserError with a French message that names BANQUE.DB; a failed write leaves
-// the journal as it was. An amount stored as a text (by another program) is such a failure wherever
-// it is read, summed or about to be converted: it is never taken for 0.
+// the journal as it was. An amount stored as a text (by another program) is such a failure, naming its
+// row, and is never taken for 0: when its row is read, and for every sum and currency change while it
+// is anywhere in the journal (a sum cannot tell which rows it would have needed).
 class Journal
 {
 public:

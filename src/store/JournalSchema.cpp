@@ -42,6 +42,7 @@ QStringList schemaStatements()
         balanceIndexStatement(), QStringLiteral("CREATE INDEX BANQUE_AUTOMATIQUES ON BANQUE (AUTOMATISE)"),
         // Post detail and statistics select a post over a period.
         QStringLiteral("CREATE INDEX BANQUE_POSTES ON BANQUE (POSTECONCERNE, DATEOPERATION)"),
+        amountIndexStatement(),
         QStringLiteral("CREATE TABLE JOURNAL_INFO ("
                        "ID INTEGER PRIMARY KEY CHECK (ID = 1), "
                        "FORMAT INTEGER NOT NULL, "
@@ -52,6 +53,17 @@ QStringList schemaStatements()
         // The currency of the amounts (column DEVISE of JOURNAL_INFO) is not part of a new journal: the
         // first record adds it, as it does to journals of older versions (Journal::recordCurrency).
     };
+}
+
+QString amountNotANumberCondition()
+{
+    return QStringLiteral("typeof(DEPENSE) IN ('text', 'blob') OR typeof(RECETTE) IN ('text', 'blob')");
+}
+
+QString amountIndexStatement()
+{
+    return QStringLiteral("CREATE INDEX %1 ON BANQUE (NUMOPERATION) WHERE %2")
+        .arg(QLatin1String(AmountIndexName), amountNotANumberCondition());
 }
 
 QString balanceIndexStatement()

@@ -22,11 +22,6 @@ QString selectRows()
 // expense DEPENSE; an empty amount counts as 0.
 const QString FullRule = QStringLiteral("CASE WHEN RECETTE > 0 THEN RECETTE ELSE -IFNULL(DEPENSE, 0) END");
 
-// The number of a row whose amount is a text (or bytes): NULL for a row of numbers.
-const QString NotANumber =
-    QStringLiteral("CASE WHEN typeof(DEPENSE) IN ('text', 'blob') OR typeof(RECETTE) IN ('text', 'blob') "
-                   "THEN NUMOPERATION END");
-
 } // namespace
 
 QString fetchOne()
@@ -51,39 +46,45 @@ QString automaticRows()
     return selectRows() + condition(Filter::automatic()) + QStringLiteral(" ORDER BY NUMOPERATION");
 }
 
-QString balances()
+// Two sums cost less than one pass that tells the cleared rows apart: the second one seeks them in the
+// index.
+QString balance()
 {
-    return QStringLiteral("SELECT TOTAL(%1), TOTAL(CASE WHEN ENREGISTRE = 'E' THEN %1 ELSE 0 END), MIN(%2) "
-                          "FROM BANQUE WHERE ")
-               .arg(FullRule, NotANumber) +
+    return QStringLiteral("SELECT TOTAL(%1) FROM BANQUE WHERE ").arg(FullRule) +
            condition(Filter::account({}));
+}
+
+QString clearedBalance()
+{
+    return QStringLiteral("SELECT TOTAL(%1) FROM BANQUE WHERE ").arg(FullRule) +
+           condition(Filter::accountCleared({}));
 }
 
 QString postTotalOfAccount()
 {
-    return QStringLiteral("SELECT TOTAL(%1), MIN(%2) FROM BANQUE WHERE ").arg(FullRule, NotANumber) +
+    return QStringLiteral("SELECT TOTAL(%1) FROM BANQUE WHERE ").arg(FullRule) +
            condition(Filter::accountPostPeriod({}, {}, {}, {}));
 }
 
 QString postTotal()
 {
-    return QStringLiteral("SELECT TOTAL(%1), MIN(%2) FROM BANQUE WHERE ").arg(FullRule, NotANumber) +
+    return QStringLiteral("SELECT TOTAL(%1) FROM BANQUE WHERE ").arg(FullRule) +
            condition(Filter::postPeriod({}, {}, {}));
 }
 
 QString monthlySums()
 {
     // The statistics rule: DEPENSE when it is greater than 0, otherwise RECETTE.
-    return QStringLiteral("SELECT SUBSTR(DATEOPERATION, 6, 2), "
-                          "TOTAL(CASE WHEN DEPENSE > 0 THEN DEPENSE ELSE IFNULL(RECETTE, 0) END), MIN(%1) "
-                          "FROM BANQUE WHERE ")
-               .arg(NotANumber) +
+    return QStringLiteral(
+               "SELECT SUBSTR(DATEOPERATION, 6, 2), "
+               "TOTAL(CASE WHEN DEPENSE > 0 THEN DEPENSE ELSE IFNULL(RECETTE, 0) END) FROM BANQUE WHERE ") +
            condition(Filter::postPeriod({}, {}, {})) + QStringLiteral(" GROUP BY 1");
 }
 
 QString firstAmountNotANumber()
 {
-    return QStringLiteral("SELECT MIN(%1) FROM BANQUE").arg(NotANumber);
+    // The index's own condition: SQLite reads the index, not the amounts.
+    return QStringLiteral("SELECT MIN(NUMOPERATION) FROM BANQUE WHERE ") + amountNotANumberCondition();
 }
 
 QString storedAmounts()
@@ -162,7 +163,8 @@ std::vector<Named> all()
             {"monthView", monthView()},
             {"latestCheque", latestCheque()},
             {"automaticRows", automaticRows()},
-            {"balances", balances()},
+            {"balance", balance()},
+            {"clearedBalance", clearedBalance()},
             {"postTotalOfAccount", postTotalOfAccount()},
             {"postTotal", postTotal()},
             {"monthlySums", monthlySums()},

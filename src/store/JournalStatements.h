@@ -18,15 +18,15 @@ QString latestCheque();
 // Every column of the automatic rows ("A"), in number order.
 QString automaticRows();
 
-// Real and bank contributions of an account's rows (full rule) and the first row whose amount is not a
-// number, in one pass over the covering index.
-QString balances();
+// Sum of the full rule over an account's rows, and over its cleared rows, in the covering index.
+QString balance();
+QString clearedBalance();
 // Sum of the full rule over a post's rows in a period, of one account or of all.
 QString postTotalOfAccount();
 QString postTotal();
 // The month ("01".."12") and the sum of the positive amount of a post's rows in each month of a period.
 QString monthlySums();
-// The first row of the whole journal whose amount is not a number.
+// The first row of the whole journal whose amount is not a number (from the partial index made for it).
 QString firstAmountNotANumber();
 // DEPENSE and RECETTE of one row, as stored.
 QString storedAmounts();

@@ -4,8 +4,12 @@
 #include "support/JournalFixture.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 using namespace talvane;
 
@@ -180,6 +184,86 @@ TEST(AmountNotANumberModelTest, MonthThatCannotBeReadLeavesTheGridAsItWas)
     EXPECT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.operationAt(0).debit, 100.0);
     EXPECT_EQ(model.filter(), Filter::accountMonth(Courant, QDate(1999, 3, 1), QDate(1999, 3, 31)));
+}
+
+} // namespace
+
+namespace {
+
+bool hasAmountIndex(const JournalFixture &fixture)
+{
+    return fixture
+               .queryRow(
+                   QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'BANQUE_NON_NOMBRES'"))
+               .value(0)
+               .toInt() == 1;
+}
+
+// A journal written before the partial index of the amounts that are not numbers existed, holding one
+// in row 2.
+class OlderJournalTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fixture.add({JournalFixture::debit(Courant, March5, 1), JournalFixture::debit(Courant, March5, 2)});
+        fixture.journal().close();
+        fixture.writeBehindTheJournal(
+            {QStringLiteral("DROP INDEX BANQUE_NON_NOMBRES"),
+             QStringLiteral("UPDATE BANQUE SET RECETTE = 'cent' WHERE NUMOPERATION = 2")});
+        ASSERT_FALSE(hasAmountIndex(fixture));
+    }
+
+    void expectRefused(Journal &journal)
+    {
+        try {
+            journal.balances(Courant);
+            ADD_FAILURE() << "summed without a word";
+        } catch (const UserError &error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("n° 2"))) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QStringLiteral("cent"))) << error.message().toStdString();
+        }
+    }
+
+    JournalFixture fixture;
+};
+
+TEST_F(OlderJournalTest, GetsTheIndexAtItsNextOpeningAndIsChecked)
+{
+    const QString marker =
+        fixture.queryRow(QStringLiteral("SELECT CHANGES FROM JOURNAL_INFO")).value(0).toString();
+    fixture.journal().open();
+    EXPECT_TRUE(hasAmountIndex(fixture));
+    EXPECT_EQ(fixture.queryRow(QStringLiteral("SELECT CHANGES FROM JOURNAL_INFO")).value(0).toString(),
+              marker)
+        << "an index changes no row";
+    expectRefused(fixture.journal());
+}
+
+// As root, a read-only bind mount of the data directory (nothing can be written there, not even by root).
+TEST_F(OlderJournalTest, ThatCannotBeWrittenIsStillChecked)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a read-only mount needs root";
+    QTemporaryDir mountPoint;
+    const QByteArray target = QFile::encodeName(mountPoint.path());
+    if (::mount(QFile::encodeName(fixture.directory()).constData(), target.constData(), nullptr, MS_BIND,
+                nullptr) != 0)
+        GTEST_SKIP() << "bind mount refused";
+    const bool readOnly =
+        ::mount(nullptr, target.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    {
+        Journal journal(mountPoint.path(), QString::fromLatin1(JournalFixture::TablePassword));
+        if (readOnly) {
+            journal.open();
+            EXPECT_FALSE(hasAmountIndex(fixture));
+            expectRefused(journal);
+            EXPECT_EQ(journal.find(1)->debit, 1.0) << "the journal can still be read";
+        }
+    }
+    ::umount2(target.constData(), MNT_DETACH);
+    if (!readOnly)
+        GTEST_SKIP() << "read-only remount refused";
 }
 
 } // namespace

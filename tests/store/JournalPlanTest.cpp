@@ -21,15 +21,17 @@ const std::map<std::string, const char *> &expectedAccess()
                       "DATEOPERATION<?)"},
         {"latestCheque", "SEARCH BANQUE USING INDEX BANQUE_MOIS (COMPTEBANCAIRE=?)"},
         {"automaticRows", "SEARCH BANQUE USING INDEX BANQUE_AUTOMATIQUES (AUTOMATISE=?)"},
-        {"balances", "SEARCH BANQUE USING COVERING INDEX BANQUE_SOLDES (COMPTEBANCAIRE=?)"},
+        {"balance", "SEARCH BANQUE USING COVERING INDEX BANQUE_SOLDES (COMPTEBANCAIRE=?)"},
+        {"clearedBalance",
+         "SEARCH BANQUE USING COVERING INDEX BANQUE_SOLDES (COMPTEBANCAIRE=? AND ENREGISTRE=?)"},
         {"postTotalOfAccount", "SEARCH BANQUE USING INDEX BANQUE_POSTES (POSTECONCERNE=? AND DATEOPERATION>? "
                                "AND DATEOPERATION<?)"},
         {"postTotal",
          "SEARCH BANQUE USING INDEX BANQUE_POSTES (POSTECONCERNE=? AND DATEOPERATION>? AND DATEOPERATION<?)"},
         {"monthlySums",
          "SEARCH BANQUE USING INDEX BANQUE_POSTES (POSTECONCERNE=? AND DATEOPERATION>? AND DATEOPERATION<?)"},
-        // Every row is looked at, in the covering index rather than in the table.
-        {"firstAmountNotANumber", "BANQUE USING COVERING INDEX BANQUE_SOLDES"},
+        // The partial index holds only the rows to refuse: nothing else is read.
+        {"firstAmountNotANumber", "SEARCH BANQUE USING INDEX BANQUE_NON_NOMBRES"},
         {"storedAmounts", "SEARCH BANQUE USING INTEGER PRIMARY KEY (rowid=?)"},
         {"insert", nullptr},
         {"update", "SEARCH BANQUE USING INTEGER PRIMARY KEY (rowid=?)"},
