@@ -96,13 +96,9 @@ struct Journal::Impl
         }
     }
 
-    qint64 countChange(const QString &action)
+    void countChange(const QString &action)
     {
-        QSqlQuery &bump = statement(
-            QStringLiteral("UPDATE JOURNAL_INFO SET CHANGES = CHANGES + 1 WHERE ID = 1 RETURNING CHANGES"));
-        exec(bump, action);
-        const Finished released(bump);
-        return bump.next() ? bump.value(0).toLongLong() : -1;
+        run(QStringLiteral("UPDATE JOURNAL_INFO SET CHANGES = CHANGES + 1 WHERE ID = 1"), action);
     }
 
     // One write: its own transaction, or part of the open one. The body says whether it wrote anything;
@@ -139,7 +135,9 @@ struct Journal::Impl
             if (query.next()) {
                 for (int column = 0; column < 2 && stored.isEmpty(); ++column) {
                     const QVariant value = query.value(column);
-                    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray)
+                    const bool numeric =
+                        value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong;
+                    if (!value.isNull() && (!numeric || !std::isfinite(value.toDouble())))
                         stored = value.toString();
                 }
             }
@@ -147,8 +145,9 @@ struct Journal::Impl
         throw journal::amountNotANumber(shownPath(), number, stored);
     }
 
-    // Before any sum, and before the currency change writes anything: no amount of the journal may be a
-    // text, which a sum would take for 0 or for its leading digits.
+    // Before any sum, and before the currency change writes anything: no amount of the journal may be
+    // other than a number (a text, bytes, an infinity), which a sum would take for 0, for its leading
+    // digits or for an infinite balance.
     void checkAmounts(const QString &action)
     {
         QSqlQuery &check = statement(journal::sql::firstAmountNotANumber());
@@ -314,7 +313,12 @@ void Journal::open()
     connection->checkAccess(d->password);
     d->connection = std::move(connection);
     d->transaction = false;
-    d->addAmountIndex();
+    try {
+        d->addAmountIndex();
+    } catch (...) {
+        d->connection.reset();
+        throw;
+    }
 }
 
 void Journal::close()

@@ -11,7 +11,8 @@ namespace {
 bool isNumber(const QVariant &value)
 {
     const int type = value.typeId();
-    return type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int;
+    return (type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int) &&
+           std::isfinite(value.toDouble());
 }
 
 std::optional<double> amountOf(const QSqlQuery &query, int column, qint64 number, const QString &shownPath)

@@ -23,6 +23,8 @@ QString columnList()
 QStringList schemaStatements()
 {
     return {
+        // Other tools may write any value into any column: a text where an amount belongs would be read
+        // as a wrong number without a word.
         QStringLiteral("CREATE TABLE BANQUE ("
                        "NUMOPERATION INTEGER PRIMARY KEY AUTOINCREMENT, "
                        "COMPTEBANCAIRE TEXT, "
@@ -31,12 +33,11 @@ QStringList schemaStatements()
                        "NUMCHEQUE INTEGER, "
                        "LIBELLE TEXT, "
                        "POSTECONCERNE TEXT, "
-                       // Other tools may write any value into any column: a text where an amount
-                       // belongs would be read as a wrong number without a word.
-                       "DEPENSE REAL CHECK (typeof(DEPENSE) IN ('real', 'integer', 'null')), "
-                       "RECETTE REAL CHECK (typeof(RECETTE) IN ('real', 'integer', 'null')), "
+                       "DEPENSE REAL CHECK (%1), "
+                       "RECETTE REAL CHECK (%2), "
                        "ENREGISTRE TEXT, "
-                       "AUTOMATISE TEXT)"),
+                       "AUTOMATISE TEXT)")
+            .arg(amountIsANumber(QLatin1String(field::Debit)), amountIsANumber(QLatin1String(field::Credit))),
         // The month view of an account.
         QStringLiteral("CREATE INDEX BANQUE_MOIS ON BANQUE (COMPTEBANCAIRE, DATEOPERATION)"),
         balanceIndexStatement(), QStringLiteral("CREATE INDEX BANQUE_AUTOMATIQUES ON BANQUE (AUTOMATISE)"),
@@ -55,9 +56,18 @@ QStringList schemaStatements()
     };
 }
 
+QString amountIsANumber(QLatin1StringView column)
+{
+    // A text or bytes compare above every number, infinity included. Comparisons rather than typeof():
+    // with typeof() in the CHECK, an UPDATE of every row took three times as long.
+    return QStringLiteral("%1 IS NULL OR %1 BETWEEN -1.7976931348623157e308 AND 1.7976931348623157e308")
+        .arg(column);
+}
+
 QString amountNotANumberCondition()
 {
-    return QStringLiteral("typeof(DEPENSE) IN ('text', 'blob') OR typeof(RECETTE) IN ('text', 'blob')");
+    return QStringLiteral("NOT (%1) OR NOT (%2)")
+        .arg(amountIsANumber(QLatin1String(field::Debit)), amountIsANumber(QLatin1String(field::Credit)));
 }
 
 QString amountIndexStatement()

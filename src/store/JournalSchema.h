@@ -27,11 +27,12 @@ QStringList schemaStatements();
 inline constexpr auto BalanceIndexName = "BANQUE_SOLDES";
 QString balanceIndexStatement();
 
-// The rows whose DEPENSE or RECETTE holds a text or bytes instead of a number: the condition, and the
-// partial index of the rows that meet it, empty in a sound journal. Other programs may write such a
-// value into a journal written before the table refused it (or tell SQLite to ignore the refusal);
-// with this index, finding one costs no reading of the amounts. Journals written before the index
-// existed get it at their next opening.
+// An amount column holds a number: it is empty or a finite number (not a text, bytes or an infinity).
+QString amountIsANumber(QLatin1StringView column);
+// The rows whose DEPENSE or RECETTE is not a number: the condition, and the partial index of the rows
+// that meet it, empty in a sound journal. Other programs may write such a value into a journal written
+// before the table refused it (or tell SQLite to ignore the refusal); with this index, finding one costs
+// no reading of the amounts. Journals written before the index existed get it at their next opening.
 QString amountNotANumberCondition();
 inline constexpr auto AmountIndexName = "BANQUE_NON_NOMBRES";
 QString amountIndexStatement();

@@ -20,7 +20,7 @@ const QString Loyer = QStringLiteral("LOYER");
 const QDate March5(1999, 3, 5);
 
 // What another program may have left in an amount column of a journal written before the journal
-// refused it: a word, a number with a decimal comma.
+// refused it: a word, a number with a decimal comma, an infinity.
 struct Stored
 {
     const char *name;
@@ -50,10 +50,10 @@ protected:
         fixture.writeBehindTheJournal({QStringLiteral("UPDATE BANQUE SET %1 = %2 WHERE NUMOPERATION = %3")
                                            .arg(QLatin1String(stored.column), QLatin1String(stored.sql))
                                            .arg(number)});
-        ASSERT_EQ(fixture.queryRow(QStringLiteral("SELECT typeof(%1) FROM BANQUE WHERE NUMOPERATION = %2")
-                                       .arg(QLatin1String(stored.column))
+        ASSERT_EQ(fixture.queryRow(QStringLiteral("SELECT %1 IS %2 FROM BANQUE WHERE NUMOPERATION = %3")
+                                       .arg(QLatin1String(stored.column), QLatin1String(stored.sql))
                                        .arg(number)),
-                  QVariantList{QStringLiteral("text")});
+                  QVariantList{1});
     }
 
     JournalFixture fixture;
@@ -130,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Readers, AmountNotANumberTest,
                                             ::testing::Values(
                                                 Stored{"Word", "DEPENSE", "'douze'", "douze"},
                                                 Stored{"DecimalComma", "DEPENSE", "'12,50'", "12,50"},
-                                                Stored{"IncomeWord", "RECETTE", "'vingt'", "vingt"})),
+                                                Stored{"IncomeWord", "RECETTE", "'vingt'", "vingt"},
+                                                Stored{"Infinity", "DEPENSE", "9e999", "inf"})),
                          [](const auto &testInfo) {
                              return std::string(std::get<0>(testInfo.param).name) +
                                     std::get<1>(testInfo.param).name;

@@ -105,7 +105,7 @@ TEST_F(JournalFilesTest, CreatesAnEmptyProtectedJournalWhenBothFilesAreMissing)
 TEST_F(JournalFilesTest, NewJournalRefusesAnAmountThatIsNotANumber)
 {
     JournalFixture journal;
-    for (const char *amount : {"'douze'", "'12,50'", "X'3132'"}) {
+    for (const char *amount : {"'douze'", "'12,50'", "X'3132'", "9e999", "-9e999"}) {
         EXPECT_THROW(
             journal.writeBehindTheJournal({QStringLiteral("PRAGMA ignore_check_constraints = OFF"),
                                            QStringLiteral("INSERT INTO BANQUE (COMPTEBANCAIRE, DEPENSE) "
