@@ -375,8 +375,13 @@ std::vector<Operation> Journal::automaticOperations() const
 JournalBalances Journal::balances(const QString &account) const
 {
     d->checkAmounts(Summing);
-    return {d->sum(journal::sql::balance(), Filter::account(account).bindings()),
-            d->sum(journal::sql::clearedBalance(), Filter::accountCleared(account).bindings())};
+    QSqlQuery &query = d->statement(journal::sql::balances());
+    bind(query, Filter::account(account).bindings());
+    d->exec(query, Summing);
+    const Finished released(query);
+    if (!query.next())
+        return {};
+    return {query.value(0).toDouble(), query.value(1).toDouble()};
 }
 
 double Journal::postTotal(const QString &post, QDate from, QDate to,

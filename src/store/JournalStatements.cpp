@@ -46,18 +46,13 @@ QString automaticRows()
     return selectRows() + condition(Filter::automatic()) + QStringLiteral(" ORDER BY NUMOPERATION");
 }
 
-// Two sums cost less than one pass that tells the cleared rows apart: the second one seeks them in the
-// index.
-QString balance()
+QString balances()
 {
-    return QStringLiteral("SELECT TOTAL(%1) FROM BANQUE WHERE ").arg(FullRule) +
+    // FILTER rather than a CASE in the sum: one pass over the account's entries of the covering index,
+    // as fast as two sums that seek the cleared rows.
+    return QStringLiteral("SELECT TOTAL(%1), TOTAL(%1) FILTER (WHERE ENREGISTRE = 'E') FROM BANQUE WHERE ")
+               .arg(FullRule) +
            condition(Filter::account({}));
-}
-
-QString clearedBalance()
-{
-    return QStringLiteral("SELECT TOTAL(%1) FROM BANQUE WHERE ").arg(FullRule) +
-           condition(Filter::accountCleared({}));
 }
 
 QString postTotalOfAccount()
@@ -163,8 +158,7 @@ std::vector<Named> all()
             {"monthView", monthView()},
             {"latestCheque", latestCheque()},
             {"automaticRows", automaticRows()},
-            {"balance", balance()},
-            {"clearedBalance", clearedBalance()},
+            {"balances", balances()},
             {"postTotalOfAccount", postTotalOfAccount()},
             {"postTotal", postTotal()},
             {"monthlySums", monthlySums()},

@@ -18,9 +18,9 @@ QString latestCheque();
 // Every column of the automatic rows ("A"), in number order.
 QString automaticRows();
 
-// Sum of the full rule over an account's rows, and over its cleared rows, in the covering index.
-QString balance();
-QString clearedBalance();
+// Sums of the full rule over an account's rows and over its cleared rows, in one pass over the covering
+// index.
+QString balances();
 // Sum of the full rule over a post's rows in a period, of one account or of all.
 QString postTotalOfAccount();
 QString postTotal();

@@ -21,9 +21,7 @@ const std::map<std::string, const char *> &expectedAccess()
                       "DATEOPERATION<?)"},
         {"latestCheque", "SEARCH BANQUE USING INDEX BANQUE_MOIS (COMPTEBANCAIRE=?)"},
         {"automaticRows", "SEARCH BANQUE USING INDEX BANQUE_AUTOMATIQUES (AUTOMATISE=?)"},
-        {"balance", "SEARCH BANQUE USING COVERING INDEX BANQUE_SOLDES (COMPTEBANCAIRE=?)"},
-        {"clearedBalance",
-         "SEARCH BANQUE USING COVERING INDEX BANQUE_SOLDES (COMPTEBANCAIRE=? AND ENREGISTRE=?)"},
+        {"balances", "SEARCH BANQUE USING COVERING INDEX BANQUE_SOLDES (COMPTEBANCAIRE=?)"},
         {"postTotalOfAccount", "SEARCH BANQUE USING INDEX BANQUE_POSTES (POSTECONCERNE=? AND DATEOPERATION>? "
                                "AND DATEOPERATION<?)"},
         {"postTotal",
