@@ -19,8 +19,8 @@ QString selectRows()
 }
 
 // The full rule of a row (of every balance): RECETTE when it is greater than 0, otherwise the
-// expense DEPENSE; an empty amount counts as 0.
-const QString FullRule = QStringLiteral("CASE WHEN RECETTE > 0 THEN RECETTE ELSE -IFNULL(DEPENSE, 0) END");
+// expense DEPENSE. An empty amount gives NULL, which TOTAL() skips: it counts as 0.
+const QString FullRule = QStringLiteral("CASE WHEN RECETTE > 0 THEN RECETTE ELSE -DEPENSE END");
 
 } // namespace
 
@@ -70,9 +70,8 @@ QString postTotal()
 QString monthlySums()
 {
     // The statistics rule: DEPENSE when it is greater than 0, otherwise RECETTE.
-    return QStringLiteral(
-               "SELECT SUBSTR(DATEOPERATION, 6, 2), "
-               "TOTAL(CASE WHEN DEPENSE > 0 THEN DEPENSE ELSE IFNULL(RECETTE, 0) END) FROM BANQUE WHERE ") +
+    return QStringLiteral("SELECT SUBSTR(DATEOPERATION, 6, 2), "
+                          "TOTAL(CASE WHEN DEPENSE > 0 THEN DEPENSE ELSE RECETTE END) FROM BANQUE WHERE ") +
            condition(Filter::postPeriod({}, {}, {})) + QStringLiteral(" GROUP BY 1");
 }
 
