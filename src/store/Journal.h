@@ -26,16 +26,18 @@ struct JournalBalances
 // program makes one at start-up and hands it to every screen that reads or writes operations.
 //
 // open() checks the pair and the table password (and creates an empty journal when both files are
-// missing, see JournalFiles::prepare), then keeps one connection until close(), which releases every
-// file handle so that the files can be copied or replaced. Every call but open(), close() and
-// isOpen() needs the journal open.
+// missing, see JournalFiles::prepare), gives a journal of an earlier version the index of the amounts
+// that are not numbers when it can, then keeps one connection until close(), which releases every file
+// handle so that the files can be copied or replaced. Reading and writing need the journal open
+// (UserError otherwise).
 //
 // Each write is one durable transaction that also advances the change marker, unless a
 // JournalTransaction is open: then the writes reach the file together at its commit, or not at all.
 // Every failure throws UserError with a French message that names BANQUE.DB; a failed write leaves
-// the journal as it was. An amount stored as a text (by another program) is such a failure, naming its
-// row, and is never taken for 0: when its row is read, and for every sum and currency change while it
-// is anywhere in the journal (a sum cannot tell which rows it would have needed).
+// the journal as it was. An amount that is not a number (a text that another program wrote, an
+// infinity) is such a failure, naming its row, and is never taken for 0: when its row is read, and for
+// every sum and currency change while it is anywhere in the journal (a sum cannot tell which rows it
+// would have needed).
 class Journal
 {
 public:

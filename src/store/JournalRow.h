@@ -10,8 +10,9 @@
 namespace talvane::journal {
 
 // The row of a query positioned on it, whose first columns are columnList(). A blank field gives an
-// empty text or std::nullopt. An amount that is not a number (a text that another tool wrote into the
-// file) throws the UserError of amountNotANumber(): it is never read as 0 or as a part of the text.
+// empty text or std::nullopt. An amount that is not a finite number (a text or bytes that another tool
+// wrote into the file, an infinity) throws the UserError of amountNotANumber(): it is never read as 0 or
+// as a part of the text.
 Operation operationFromQuery(const QSqlQuery &query, const QString &shownPath);
 
 // The values of every column but NUMOPERATION, in column order, as they are bound to the SQL: a date
