@@ -1,5 +1,4 @@
 #include "store/Journal.h"
-#include "store/JournalFiles.h"
 #include "store/JournalTransaction.h"
 #include "store/UserError.h"
 #include "support/JournalFixture.h"
