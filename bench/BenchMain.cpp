@@ -8,8 +8,9 @@
 #include "core/UserError.h"
 #include "session/BalanceRecompute.h"
 #include "store/Filter.h"
+#include "store/Journal.h"
 #include "store/JournalFiles.h"
-#include "store/JournalTable.h"
+#include "store/JournalMonthModel.h"
 #include "store/Settings.h"
 
 #include <QApplication>
@@ -50,33 +51,37 @@ double rawBalance(QSqlDatabase &db, bool clearedOnly)
     return q.value(0).toDouble();
 }
 
-void measureBalance(const QString &directory, QSqlDatabase &raw)
+void measureBalance(Journal &journal, QSqlDatabase &raw)
 {
-    JournalTable table(directory);
-    table.open();
     double sink = 0;
-    const double ours = medianMs(5, [&] { sink += balances::calculSoldes(table, Account, 100.0).real; });
+    const double ours = medianMs(5, [&] { sink += balances::calculSoldes(journal, Account, 100.0).real; });
     const double plain = medianMs(5, [&] { sink += rawBalance(raw, false) + rawBalance(raw, true); });
     printLine("balance_recompute", ours, plain);
     if (sink == 0.12345)
         std::puts("");
 }
 
-void measureMonthView(const QString &directory, QSqlDatabase &raw)
+// What the grid asks of every row it shows: both amounts and the label.
+double readModel(const QAbstractItemModel &model)
+{
+    double sum = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        sum += model.index(row, JournalMonthModel::Debit).data(Qt::EditRole).toDouble() +
+               model.index(row, JournalMonthModel::Credit).data(Qt::EditRole).toDouble() +
+               model.index(row, JournalMonthModel::Label).data().toString().size();
+    }
+    return sum;
+}
+
+void measureMonthView(Journal &journal, QSqlDatabase &raw)
 {
     const QDate first(2021, 6, 1);
     const QDate last(2021, 6, 30);
     double sink = 0;
+    JournalMonthModel model(journal);
     const double ours = medianMs(9, [&] {
-        JournalTable query(directory, JournalTable::Order::Date);
-        query.setFilter(Filter::accountMonth(Account, first, last));
-        query.setFiltered(true);
-        query.open();
-        for (query.first(); !query.eof(); query.next()) {
-            const Operation row = query.current();
-            sink += row.debitOrZero() + row.creditOrZero() + row.label.size();
-        }
-        query.close();
+        model.showMonth(Account, first, last);
+        sink += readModel(model);
     });
     const double plain = medianMs(9, [&] {
         QSqlQuery q(raw);
@@ -93,21 +98,17 @@ void measureMonthView(const QString &directory, QSqlDatabase &raw)
     printLine("month_view", ours, plain);
 }
 
-void measureAppend(const QString &directory, QSqlDatabase &raw)
+void measureAppend(Journal &journal, QSqlDatabase &raw)
 {
-    JournalTable table(directory);
-    table.open();
-    const double ours = medianMs(21, [&] {
-        table.append();
-        table.setValue(QString::fromLatin1(field::Account), Account);
-        table.setValue(QString::fromLatin1(field::Date), QDate(2026, 12, 1));
-        table.setValue(QString::fromLatin1(field::Mode), QStringLiteral("CARTE BANCAIRE"));
-        table.setValue(QString::fromLatin1(field::Label), QStringLiteral("Boulangerie"));
-        table.setValue(QString::fromLatin1(field::Post), QStringLiteral("Nourriture,produits divers..."));
-        table.setValue(QString::fromLatin1(field::Debit), 4.5);
-        table.setValue(QString::fromLatin1(field::Automatic), QStringLiteral(" "));
-        table.post();
-    });
+    Operation row;
+    row.account = Account;
+    row.date = QDate(2026, 12, 1);
+    row.mode = QStringLiteral("CARTE BANCAIRE");
+    row.label = QStringLiteral("Boulangerie");
+    row.post = QStringLiteral("Nourriture,produits divers...");
+    row.debit = 4.5;
+    row.automatic = QStringLiteral(" ");
+    const double ours = medianMs(21, [&] { journal.add(row); });
     const double plain = medianMs(21, [&] {
         raw.transaction();
         QSqlQuery q(raw);
@@ -134,14 +135,15 @@ int main(int argc, char **argv)
     const qint64 rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 1000000;
     QTemporaryDir directory;
     try {
-        JournalSession::addPassword(QStringLiteral("MARVEK"));
         std::fprintf(stderr, "generating %lld rows in %s\n", rows, qPrintable(directory.path()));
         JournalGenerator::generate(directory.path(), rows);
         {
+            Journal journal(directory.path(), QString::fromLatin1(JournalGenerator::TablePassword));
+            journal.open();
             QSqlDatabase raw = rawConnection(directory.path());
-            measureBalance(directory.path(), raw);
-            measureMonthView(directory.path(), raw);
-            measureAppend(directory.path(), raw);
+            measureBalance(journal, raw);
+            measureMonthView(journal, raw);
+            measureAppend(journal, raw);
         }
         QSqlDatabase::removeDatabase(QStringLiteral("bench-raw"));
         measureCurrencyChange(directory.path());
@@ -150,9 +152,9 @@ int main(int argc, char **argv)
             // The start-up gives a journal without a currency record the settings' currency, and that
             // write changes the journal's marker: recorded here, the stored balances that the start-up
             // measure writes stay current through all its runs.
-            JournalTable table(directory.path());
-            table.open();
-            table.recordCurrency(0);
+            Journal journal(directory.path(), QString::fromLatin1(JournalGenerator::TablePassword));
+            journal.open();
+            journal.recordCurrency(0);
         }
         printLine("startup_stored", measureStartupMs(directory.path(), true));
         printLine("startup_recompute", measureStartupMs(directory.path(), false));

@@ -1,6 +1,7 @@
 #include "JournalGenerator.h"
 
 #include "core/UserError.h"
+#include "store/Journal.h"
 #include "store/JournalFiles.h"
 #include "store/Settings.h"
 
@@ -23,7 +24,10 @@ QStringList JournalGenerator::accountNames()
 
 void JournalGenerator::generate(const QString &directory, qint64 rows)
 {
-    JournalFiles::prepare(directory);
+    {
+        Journal journal(directory, QString::fromLatin1(TablePassword));
+        journal.open(); // creates the empty journal
+    }
     const QString connection = QStringLiteral("bench-generator");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);

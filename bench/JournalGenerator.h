@@ -10,6 +10,8 @@ namespace talvane::bench {
 class JournalGenerator
 {
 public:
+    static constexpr auto TablePassword = "MARVEK"; // the settings' default
+
     static QStringList accountNames();
     // Creates BANQUE.DB/BANQUE.PX in directory (which must hold no journal yet) and writes rows.
     static void generate(const QString &directory, qint64 rows);

@@ -1,10 +1,11 @@
 #include "JournalWritesBench.h"
 
+#include "JournalGenerator.h"
 #include "Stopwatch.h"
 #include "core/UserError.h"
 #include "store/Filter.h"
+#include "store/Journal.h"
 #include "store/JournalFiles.h"
-#include "store/JournalTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,6 @@ public:
                 throw UserError(QStringLiteral("Copie impossible de %1 vers %2.").arg(from, to));
         }
     }
-    ~FreshCopy() { JournalFiles::releaseIdleConnections(); }
     FreshCopy(const FreshCopy &) = delete;
     FreshCopy &operator=(const FreshCopy &) = delete;
 
@@ -105,9 +105,9 @@ void compareOnCopies(const char *name, const QString &directory, int repeats, Ou
     for (int round = 0; round < repeats; ++round) {
         {
             FreshCopy copy(directory);
-            JournalTable table(copy.path());
-            table.open();
-            oursTimes.push_back(timedMs([&] { ours(table); }));
+            Journal journal(copy.path(), QString::fromLatin1(JournalGenerator::TablePassword));
+            journal.open();
+            oursTimes.push_back(timedMs([&] { ours(journal); }));
         }
         {
             FreshCopy copy(directory);
@@ -126,8 +126,8 @@ void measureCurrencyChange(const QString &directory)
 {
     compareOnCopies(
         "currency_change", directory, 3,
-        [](JournalTable &table) {
-            if (!table.convertCurrency(ToEuro, 18, [](qint64, qint64) { return true; }))
+        [](Journal &journal) {
+            if (!journal.convertCurrency(ToEuro, 18, [](qint64, qint64) { return true; }))
                 throw UserError(QStringLiteral("conversion interrompue"));
         },
         [](RawConnection &raw) {
@@ -142,9 +142,9 @@ void measureAccountRemoval(const QString &directory)
 {
     compareOnCopies(
         "account_removal", directory, 5,
-        [](JournalTable &table) {
-            if (table.removeMatching(Filter::account(Account)) == 0)
-                throw UserError(QStringLiteral("aucune opération supprimée"));
+        [](Journal &journal) {
+            if (!journal.removeAccount(Account, [](qint64, qint64) { return true; }))
+                throw UserError(QStringLiteral("suppression interrompue"));
         },
         [](RawConnection &raw) {
             raw.run(QStringLiteral("DELETE FROM BANQUE WHERE COMPTEBANCAIRE = ?"), {Account});

@@ -8,7 +8,7 @@
 #include "session/BalanceRecompute.h"
 #include "session/Prompts.h"
 #include "store/IniFile.h"
-#include "store/JournalTable.h"
+#include "store/Journal.h"
 #include "store/Settings.h"
 #include "ui/shell/TMotPasse.h"
 #include "ui/shell/TPrincipale.h"
@@ -58,20 +58,20 @@ void writeSettings(const QString &directory, bool storedBalances)
     IniFile ini(path);
     settings::writeFirstRunDefaultsIfNeeded(ini);
     const QStringList names = JournalGenerator::accountNames();
-    JournalTable table(directory);
-    table.open();
+    Journal journal(directory, QString::fromLatin1(JournalGenerator::TablePassword));
+    journal.open();
     for (int slot = 1; slot <= names.size(); ++slot) {
         const QString n = QString::number(slot);
         ini.writeString(QStringLiteral("Comptes"), QStringLiteral("NOM") + n, names.at(slot - 1));
         ini.writeString(QStringLiteral("Comptes"), QStringLiteral("SOLDE") + n, QStringLiteral("1500.00"));
         if (storedBalances) {
-            const BalancePair pair = balances::calculSoldes(table, names.at(slot - 1), 1500.0);
+            const BalancePair pair = balances::calculSoldes(journal, names.at(slot - 1), 1500.0);
             ini.writeString(QStringLiteral("Soldes"), QStringLiteral("CptReel") + n, formatAmount(pair.real));
             ini.writeString(QStringLiteral("Soldes"), QStringLiteral("CptBank") + n, formatAmount(pair.bank));
         }
     }
     if (storedBalances)
-        ini.writeString(QStringLiteral("Soldes"), QString::fromLatin1("Journal"), table.changeMarker());
+        ini.writeString(QStringLiteral("Soldes"), QStringLiteral("Journal"), journal.changeMarker());
     ini.save();
 }
 

@@ -1,9 +1,13 @@
 #include "app/Program.h"
 
 #include "core/ShellTexts.h"
+#include "core/UserError.h"
 #include "session/AccountBook.h"
 #include "session/EnvironmentModels.h"
 #include "session/Prompts.h"
+#include "store/IniFile.h"
+#include "store/Journal.h"
+#include "store/Settings.h"
 #include "ui/environment/TChange.h"
 #include "ui/environment/TCreCompte.h"
 #include "ui/environment/TCreModes.h"
@@ -18,6 +22,7 @@
 #include "ui/shell/TSpleen.h"
 
 #include <QApplication>
+#include <QDir>
 
 namespace talvane {
 
@@ -36,12 +41,13 @@ Program::Program(const ProgramContext &context)
     // Number formats, hint colour and delay hold for the whole run before the first window exists.
     ShellStyle::applyToApplication();
 
+    const QString settingsPath = settings::pathIn(m_context.dataDirectory);
+    m_journal = std::make_unique<Journal>(m_context.dataDirectory, settings::tablePassword(settingsPath));
     Prompts &prompts = m_context.prompts;
     Help &help = m_context.help;
-    m_principale = create<TPrincipale>(m_context, *m_accounts, *m_models, *this);
+    m_principale = create<TPrincipale>(m_context, *m_accounts, *m_models, *m_journal, *this);
     m_motPasse = create<TMotPasse>(m_principale->settingsPath(), prompts, help);
-    m_creCompte =
-        create<TCreCompte>(*m_accounts, m_principale->settingsPath(), m_context.dataDirectory, prompts, help);
+    m_creCompte = create<TCreCompte>(*m_accounts, m_principale->settingsPath(), *m_journal, prompts, help);
     m_creModes = create<TCreModes>(*m_models, prompts);
     m_crePostes = create<TCrePostes>(*m_models, prompts);
     m_aboutBox = create<TAboutBox>(help);

@@ -14,6 +14,7 @@ namespace talvane {
 
 class AccountBook;
 class EnvironmentModels;
+class Journal;
 class TAboutBox;
 class TChange;
 class TCreCompte;
@@ -26,7 +27,8 @@ class TMotPasse;
 class TPrincipale;
 class TSpleen;
 
-// The whole program for one data directory: the account table, the environment lists and every window,
+// The whole program for one data directory: the account table, the environment lists, the journal and
+// every window,
 // created once in the start-up order and kept until the program object goes. Windows are shown and
 // hidden, never destroyed, so that their boxes keep their content for the whole run. The menus name the
 // screen a button opens; the program opens it.
@@ -51,6 +53,7 @@ public:
     EnvironmentModels &models() const { return *m_models; }
     // Every window, in the start-up order.
     QList<QWidget *> windows() const;
+    Journal &journal() const { return *m_journal; }
     TPrincipale &mainWindow() const { return *m_principale; }
     TMotPasse &passwordScreen() const { return *m_motPasse; }
     TCreCompte &accountsScreen() const { return *m_creCompte; }
@@ -76,6 +79,8 @@ private:
     ProgramContext m_context;
     std::unique_ptr<AccountBook> m_accounts;
     std::unique_ptr<EnvironmentModels> m_models;
+    // Made before the windows and destroyed after them.
+    std::unique_ptr<Journal> m_journal;
     // Every window, in the start-up order; destroyed in the reverse order, before the lists they show.
     std::vector<std::unique_ptr<QWidget>> m_windows;
     TPrincipale *m_principale = nullptr;

@@ -1,5 +1,6 @@
 #include "session/AccountsValidation.h"
 
+#include "core/Balances.h"
 #include "core/Currency.h"
 #include "core/Numbers.h"
 #include "core/ShellTexts.h"
@@ -10,7 +11,7 @@
 #include "session/Prompts.h"
 #include "store/Filter.h"
 #include "store/IniFile.h"
-#include "store/JournalTable.h"
+#include "store/Journal.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -39,17 +40,19 @@ bool isNumber(const QString &text)
 } // namespace
 
 AccountsValidation::AccountsValidation(AccountsForm &form, PreviousNames &previous, AccountBook &accounts,
-                                       JournalTable &journal, QString settingsPath, Prompts &prompts,
+                                       Journal &journal, QString settingsPath, Prompts &prompts,
                                        ScreenHooks hooks)
     : m_form(form), m_previous(previous), m_accounts(accounts), m_journal(journal),
       m_settingsPath(std::move(settingsPath)), m_prompts(prompts), m_hooks(std::move(hooks))
 {
     if (!m_hooks.runner)
         m_hooks.runner = CurrencyConversion::runDirectly;
+    if (!m_hooks.removalRunner)
+        m_hooks.removalRunner = CurrencyConversion::runDirectly;
 }
 
 AccountsValidation::AccountsValidation(AccountsForm &form, PreviousNames &previous, AccountBook &accounts,
-                                       JournalTable &journal, QString settingsPath, Prompts &prompts)
+                                       Journal &journal, QString settingsPath, Prompts &prompts)
     : AccountsValidation(form, previous, accounts, journal, std::move(settingsPath), prompts, ScreenHooks{})
 {
 }
@@ -169,13 +172,11 @@ bool AccountsValidation::checkFirstSlot()
             valid = false;
         }
     } else if (!previous.isEmpty() && previous != typed) {
-        if (m_prompts.confirm(QString::fromUtf8(AccountCaption), lossQuestion(1))) {
-            removeOperations(previous);
-            if (!isUsable(m_form.name(1))) {
-                tell(nameMessage(1));
-                valid = false;
-            }
-        } else {
+        if (!m_prompts.confirm(QString::fromUtf8(AccountCaption), lossQuestion(1)) ||
+            !removeOperations(previous)) {
+            valid = false;
+        } else if (!isUsable(m_form.name(1))) {
+            tell(nameMessage(1));
             valid = false;
         }
     } else if (!isUsable(typed)) {
@@ -197,14 +198,12 @@ bool AccountsValidation::checkSlot(int slot)
     bool valid = true;
     if (!previous.isEmpty() && previous != m_form.name(slot)) {
         // An emptied box is a removal, another name a rename: either way the old operations go.
-        if (m_prompts.confirm(QString::fromUtf8(AccountCaption), lossQuestion(slot))) {
-            removeOperations(previous);
+        if (!m_prompts.confirm(QString::fromUtf8(AccountCaption), lossQuestion(slot)) ||
+            !removeOperations(previous)) {
+            valid = false;
+        } else if (m_form.name(slot) == QLatin1String(IniFile::Missing)) {
             // Renamed "ERROR", the slot would be skipped when storing and leave a gap.
-            if (m_form.name(slot) == QLatin1String(IniFile::Missing)) {
-                tell(nameMessage(slot));
-                valid = false;
-            }
-        } else {
+            tell(nameMessage(slot));
             valid = false;
         }
     } else if (!isUsable(m_form.name(slot))) {
@@ -273,14 +272,21 @@ bool AccountsValidation::store()
     return true;
 }
 
-void AccountsValidation::removeOperations(const QString &name)
+bool AccountsValidation::removeOperations(const QString &name)
 {
     AccountsForm form = m_form;
     PreviousNames previous = m_previous;
     AccountBook::SlotArray table = m_accounts.allSlots();
     AccountSlotsShift(form, previous, table).emptySlotsOf(name);
 
-    m_journal.removeMatching(Filter::account(name));
+    // The journal's own answer decides: a display closed after the last chunk does not undo the removal.
+    bool removed = false;
+    m_hooks.removalRunner([&](const CurrencyConversion::Progress &progress) {
+        removed = m_journal.removeAccount(name, progress);
+        return removed;
+    });
+    if (!removed)
+        return false;
 
     m_form = form;
     m_previous = previous;
@@ -288,6 +294,7 @@ void AccountsValidation::removeOperations(const QString &name)
     formChanged();
     tell(QStringLiteral("Toutes les opérations de ce compte ont été supprimées !"));
     settle();
+    return true;
 }
 
 void AccountsValidation::settle()

@@ -9,7 +9,7 @@
 namespace talvane {
 
 class AccountBook;
-class JournalTable;
+class Journal;
 class Prompts;
 
 // The validation of the accounts screen, in its order: the default-currency change, the name and
@@ -26,22 +26,25 @@ public:
     {
         std::function<void()> formChanged;    // the boxes or the currency choice were rewritten
         std::function<void()> focusFirstName; // Saisie_Nom1 takes the focus
+        // How the currency change and the removal of an account's operations show their progress.
         CurrencyConversion::Runner runner = CurrencyConversion::runDirectly;
+        CurrencyConversion::Runner removalRunner = CurrencyConversion::runDirectly;
     };
 
-    AccountsValidation(AccountsForm &form, PreviousNames &previous, AccountBook &accounts,
-                       JournalTable &journal, QString settingsPath, Prompts &prompts, ScreenHooks hooks);
-    AccountsValidation(AccountsForm &form, PreviousNames &previous, AccountBook &accounts,
-                       JournalTable &journal, QString settingsPath, Prompts &prompts);
+    AccountsValidation(AccountsForm &form, PreviousNames &previous, AccountBook &accounts, Journal &journal,
+                       QString settingsPath, Prompts &prompts, ScreenHooks hooks);
+    AccountsValidation(AccountsForm &form, PreviousNames &previous, AccountBook &accounts, Journal &journal,
+                       QString settingsPath, Prompts &prompts);
 
     // BtValideClick. True when everything was stored and the screen may close. A refused check shows its
     // message and leaves the settings file as the accepted steps left it. Throws UserError when the journal
     // or the settings file fails (the step that failed changed nothing).
     bool validate();
 
-    // Suppression_Operations: the operations of the account called name are deleted; the slot whose box
-    // was emptied is freed and the later slots move up; the account table and the settings file follow.
-    void removeOperations(const QString &name);
+    // Suppression_Operations: the operations of the account called name are deleted under the removal
+    // runner's progress; the slot whose box was emptied is freed and the later slots move up; the account
+    // table and the settings file follow. False when the user stopped the removal: then nothing changed.
+    bool removeOperations(const QString &name);
 
     // The texts of the screen, slot by slot.
     static QString ordinal(int slot);        // "1er", "2ème" ... "10ème"
@@ -70,7 +73,7 @@ private:
     AccountsForm &m_form;
     PreviousNames &m_previous;
     AccountBook &m_accounts;
-    JournalTable &m_journal;
+    Journal &m_journal;
     QString m_settingsPath;
     Prompts &m_prompts;
     ScreenHooks m_hooks;

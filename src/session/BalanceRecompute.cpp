@@ -1,16 +1,13 @@
 #include "session/BalanceRecompute.h"
 
-#include "store/Filter.h"
-#include "store/JournalTable.h"
+#include "store/Journal.h"
 
 namespace talvane::balances {
 
-BalancePair calculSoldes(const JournalTable &table, const QString &account, double opening)
+BalancePair calculSoldes(const Journal &journal, const QString &account, double opening)
 {
-    BalancePair result;
-    result.real = opening + table.sumFullRule(Filter::account(account));
-    result.bank = opening + table.sumFullRule(Filter::accountCleared(account));
-    return result;
+    const JournalBalances sums = journal.balances(account);
+    return {opening + sums.real, opening + sums.bank};
 }
 
 } // namespace talvane::balances

@@ -4,11 +4,11 @@
 #include "core/Numbers.h"
 #include "session/AccountBook.h"
 #include "session/AccountsSettings.h"
-#include "store/JournalTable.h"
+#include "store/Journal.h"
 
 namespace talvane {
 
-CurrencyConversion::CurrencyConversion(JournalTable &journal, AccountBook &accounts, QString settingsPath)
+CurrencyConversion::CurrencyConversion(Journal &journal, AccountBook &accounts, QString settingsPath)
     : m_journal(journal), m_accounts(accounts), m_settingsPath(std::move(settingsPath))
 {
 }

@@ -11,7 +11,7 @@
 namespace talvane {
 
 class AccountBook;
-class JournalTable;
+class Journal;
 
 // ConversionDevise: the change of the default currency between the franc and the euro. The journal is
 // converted in one transaction; once it is, the account table, the opening texts and the settings file
@@ -30,7 +30,7 @@ public:
         OpeningNotConverted, // converted, but an opening-balance box was not a number
     };
 
-    CurrencyConversion(JournalTable &journal, AccountBook &accounts, QString settingsPath);
+    CurrencyConversion(Journal &journal, AccountBook &accounts, QString settingsPath);
 
     // Converts everything into newCurrency (0 franc, 18 euro). Every opening-balance box that reads as a
     // number is rewritten in the new currency; a box that is not a number is left as typed and its slot is
@@ -51,7 +51,7 @@ public:
     static std::optional<QString> convertedText(const QString &text, double factor);
 
 private:
-    JournalTable &m_journal;
+    Journal &m_journal;
     AccountBook &m_accounts;
     QString m_settingsPath;
     QList<int> m_unconvertedSlots;

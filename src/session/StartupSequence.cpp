@@ -5,15 +5,14 @@
 #include "session/AccountBook.h"
 #include "session/BalanceRecompute.h"
 #include "session/EnvironmentModels.h"
-#include "store/JournalFiles.h"
-#include "store/JournalTable.h"
+#include "store/Journal.h"
 #include "store/Settings.h"
 
 #include <optional>
 
 namespace talvane {
 
-StartupSequence::StartupSequence(QString settingsPath, JournalTable &journal, EnvironmentModels &models,
+StartupSequence::StartupSequence(QString settingsPath, Journal &journal, EnvironmentModels &models,
                                  AccountBook &accounts)
     : m_settingsPath(std::move(settingsPath)), m_journal(journal), m_models(models), m_accounts(accounts)
 {
@@ -31,7 +30,7 @@ bool StartupSequence::run()
         slot.openingText = entry.name.isEmpty() ? QString() : entry.openingText;
     }
 
-    openJournal(values.tablePassword);
+    m_journal.open();
 
     // Compared before the currency is recorded: the record alone changes no amount.
     bool journalChanged =
@@ -89,15 +88,6 @@ QString StartupSequence::mismatchNotice(const CurrencyMismatch &mismatch)
     return QStringLiteral("La devise du journal (%1) ne correspond pas à celle des paramètres (%2) : la "
                           "devise du journal est retenue.")
         .arg(word(mismatch.journal), word(mismatch.settings));
-}
-
-void StartupSequence::openJournal(const QString &tablePassword)
-{
-    JournalSession::addPassword(tablePassword);
-    if (!m_journal.isOpen()) {
-        JournalFiles::prepare(m_journal.directory());
-        m_journal.open();
-    }
 }
 
 } // namespace talvane

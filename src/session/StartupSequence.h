@@ -7,7 +7,7 @@ namespace talvane {
 
 class AccountBook;
 class EnvironmentModels;
-class JournalTable;
+class Journal;
 
 // The loading half of the main window's first activation, without any window: first-run defaults, the
 // lists, rates, telephone numbers and currency into the models, the journal opened, the accounts and their
@@ -34,10 +34,9 @@ public:
         bool operator==(const CurrencyMismatch &) const = default;
     };
 
-    // The journal cursor belongs to the caller; it is opened here (in its own directory) unless it already
-    // is. settingsPath is Talvane.INI.
-    StartupSequence(QString settingsPath, JournalTable &journal, EnvironmentModels &models,
-                    AccountBook &accounts);
+    // The journal belongs to the caller; it is opened here unless it already is. settingsPath is
+    // Talvane.INI.
+    StartupSequence(QString settingsPath, Journal &journal, EnvironmentModels &models, AccountBook &accounts);
 
     // Runs the loading steps; returns whether the debit warning is due (a named account below zero).
     // Throws UserError with a French message for a settings file that cannot be written (first-run
@@ -52,11 +51,10 @@ public:
     static QString mismatchNotice(const CurrencyMismatch &mismatch);
 
 private:
-    void openJournal(const QString &tablePassword);
     int journalCurrency(int settingsCurrency);
 
     QString m_settingsPath;
-    JournalTable &m_journal;
+    Journal &m_journal;
     EnvironmentModels &m_models;
     AccountBook &m_accounts;
     std::optional<CurrencyMismatch> m_mismatch;

@@ -3,14 +3,11 @@
 #include "core/UserError.h"
 #include "store/JournalSchema.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <atomic>
-#include <deque>
-#include <sys/stat.h>
 
 namespace talvane {
 
@@ -63,8 +60,7 @@ JournalConnection::JournalConnection(const QString &path, Access access)
         try {
             execute(QStringLiteral("PRAGMA journal_mode=DELETE"), QStringLiteral("l'ouverture"));
             execute(QStringLiteral("PRAGMA synchronous=FULL"), QStringLiteral("l'ouverture"));
-            // A month view reads its rows twice (keys, then rows); a bigger page cache serves the second
-            // pass.
+            // The whole-journal writes (currency change, account removal) touch many pages at once.
             execute(QStringLiteral("PRAGMA cache_size=-8192"), QStringLiteral("l'ouverture"));
         } catch (...) {
             m_db.close();
@@ -171,7 +167,7 @@ JournalInfo JournalConnection::readInfo() const
     return info;
 }
 
-JournalInfo JournalConnection::checkAccess() const
+JournalInfo JournalConnection::checkAccess(const QString &password) const
 {
     checkLayout(false);
     const JournalInfo info = readInfo();
@@ -183,7 +179,7 @@ JournalInfo JournalConnection::checkAccess() const
     }
     if (info.format < 1 || info.identity.isEmpty())
         throw notAJournal(shownPath());
-    if (!info.acceptsRegisteredPassword()) {
+    if (!info.accepts(password)) {
         throw UserError(
             QStringLiteral("Mot de passe de la table %1 incorrect : le journal ne peut pas être ouvert.")
                 .arg(shownPath()));
@@ -193,7 +189,6 @@ JournalInfo JournalConnection::checkAccess() const
 
 void JournalConnection::raise(const QSqlError &error, const QString &action) const
 {
-    m_failed = true;
     const int code = error.nativeErrorCode().toInt();
     const QString detail = error.driverText().isEmpty() ? error.text() : error.driverText();
     switch (code) {
@@ -238,68 +233,6 @@ void JournalConnection::checkHeader(const QString &path)
     static const QByteArray magic("SQLite format 3\0", 16);
     if (file.read(magic.size()) != magic)
         throw notAJournal(shown);
-}
-
-JournalConnection::FileStamp JournalConnection::stampOf(const QString &path)
-{
-    FileStamp stamp;
-    struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) == 0) {
-        stamp.device = qint64(info.st_dev);
-        stamp.inode = qint64(info.st_ino);
-        stamp.size = qint64(info.st_size);
-        stamp.modified = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    }
-    return stamp;
-}
-
-namespace {
-
-constexpr std::size_t KeptLimit = 3;
-
-std::deque<std::unique_ptr<JournalConnection>> &kept()
-{
-    static std::deque<std::unique_ptr<JournalConnection>> connections;
-    return connections;
-}
-
-} // namespace
-
-std::unique_ptr<JournalConnection> JournalConnection::reuse(const QString &path)
-{
-    auto &connections = kept();
-    for (auto it = connections.rbegin(); it != connections.rend(); ++it) {
-        if ((*it)->m_path != path)
-            continue;
-        std::unique_ptr<JournalConnection> connection = std::move(*it);
-        connections.erase(std::next(it).base());
-        if (connection->m_stamp == stampOf(path) && connection->m_stamp.inode >= 0)
-            return connection;
-        return nullptr; // the file changed while nobody used it: start afresh
-    }
-    return nullptr;
-}
-
-void JournalConnection::keep(std::unique_ptr<JournalConnection> connection)
-{
-    if (!connection || connection->m_failed)
-        return;
-    connection->m_stamp = stampOf(connection->m_path);
-    // Closed while Qt and its SQLite plugin are still there, not by the exit-time destructors.
-    static const bool cleanupRegistered = [] {
-        qAddPostRoutine(&JournalConnection::closeKept);
-        return true;
-    }();
-    Q_UNUSED(cleanupRegistered);
-    auto &connections = kept();
-    connections.push_back(std::move(connection));
-    while (connections.size() > KeptLimit)
-        connections.pop_front();
-}
-
-void JournalConnection::closeKept()
-{
-    kept().clear();
 }
 
 } // namespace talvane

@@ -40,39 +40,19 @@ public:
     // The tables BANQUE and JOURNAL_INFO exist (and, when complete, every column of BANQUE).
     void checkLayout(bool complete) const;
     JournalInfo readInfo() const;
-    // The info row is readable, of a known format, and opened by a registered password.
-    JournalInfo checkAccess() const;
+    // The info row is readable, of a known format, and opened by password.
+    JournalInfo checkAccess(const QString &password) const;
 
     [[noreturn]] void raise(const QSqlError &error, const QString &action) const;
 
     // Refuses a missing file or one that does not start like an SQLite database, without opening it.
     static void checkHeader(const QString &path);
 
-    // Connections of closed cursors are kept for the next cursor on the same file, with their page cache
-    // and statements (a screen opens its cursor at each activation). A kept connection holds no lock and
-    // no transaction; it is taken again only if the file was not touched since (same inode, size and
-    // modification time), otherwise it is closed. At most a few are kept, the oldest closed first.
-    static std::unique_ptr<JournalConnection> reuse(const QString &path);
-    static void keep(std::unique_ptr<JournalConnection> connection);
-    static void closeKept();
-
 private:
-    struct FileStamp
-    {
-        qint64 device = -1;
-        qint64 inode = -1;
-        qint64 size = -1;
-        qint64 modified = -1;
-        bool operator==(const FileStamp &) const = default;
-    };
-    static FileStamp stampOf(const QString &path);
-
     QString m_path;
     QString m_name;
     QSqlDatabase m_db;
     QHash<QString, QSqlQuery> m_cache;
-    FileStamp m_stamp;
-    mutable bool m_failed = false; // a connection that met an error is never kept
 };
 
 } // namespace talvane

@@ -8,24 +8,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 #include <optional>
 
 namespace talvane {
 
 namespace {
 
-QMutex passwordsMutex;
-QStringList registeredPasswords;
-
 QString shown(const QString &path)
 {
     return QDir::toNativeSeparators(path);
 }
 
-// Builds the journal under a temporary name and renames it at the end, so that BANQUE.DB appears
-// complete or not at all.
+// The schema and the info row, in one transaction.
 void buildJournal(const QString &path, const JournalInfo &info)
 {
     JournalConnection connection(path, JournalConnection::Access::ReadWrite);
@@ -66,7 +60,7 @@ void createJournal(const QString &databasePath, const JournalInfo &info)
     }
 }
 
-JournalInfo checkDatabase(const QString &databasePath)
+JournalInfo checkDatabase(const QString &databasePath, const QString &password)
 {
     JournalConnection::checkHeader(databasePath);
     // A rollback journal left by a crash must be played back before the file can be read; only then
@@ -75,35 +69,10 @@ JournalInfo checkDatabase(const QString &databasePath)
     JournalConnection connection(databasePath, hotJournal ? JournalConnection::Access::ReadWrite
                                                           : JournalConnection::Access::ReadOnly);
     connection.checkLayout(true);
-    return connection.checkAccess();
+    return connection.checkAccess(password);
 }
 
 } // namespace
-
-void JournalSession::addPassword(const QString &password)
-{
-    QMutexLocker lock(&passwordsMutex);
-    if (!registeredPasswords.contains(password))
-        registeredPasswords << password;
-}
-
-bool JournalSession::hasPasswords()
-{
-    QMutexLocker lock(&passwordsMutex);
-    return !registeredPasswords.isEmpty();
-}
-
-QStringList JournalSession::passwords()
-{
-    QMutexLocker lock(&passwordsMutex);
-    return registeredPasswords;
-}
-
-void JournalSession::clearPasswords()
-{
-    QMutexLocker lock(&passwordsMutex);
-    registeredPasswords.clear();
-}
 
 QString JournalFiles::databasePath(const QString &directory)
 {
@@ -115,14 +84,8 @@ QString JournalFiles::companionPath(const QString &directory)
     return QDir(directory).filePath(QLatin1String(CompanionName));
 }
 
-void JournalFiles::releaseIdleConnections()
+void JournalFiles::prepare(const QString &directory, const QString &password)
 {
-    JournalConnection::closeKept();
-}
-
-void JournalFiles::prepare(const QString &directory)
-{
-    releaseIdleConnections();
     const QString databasePath = JournalFiles::databasePath(directory);
     const QString companionPath = JournalFiles::companionPath(directory);
     const bool haveDatabase = QFileInfo::exists(databasePath);
@@ -136,24 +99,22 @@ void JournalFiles::prepare(const QString &directory)
                 .arg(shown(databasePath), shown(companionPath)));
     }
     if (!haveDatabase) {
-        const QStringList passwords = JournalSession::passwords();
-        if (passwords.isEmpty()) {
-            throw UserError(
-                QStringLiteral("Aucun mot de passe de table n'est enregistré : le journal %1 ne peut "
-                               "pas être créé.")
-                    .arg(shown(databasePath)));
+        if (password.isEmpty()) {
+            throw UserError(QStringLiteral("Aucun mot de passe de table n'est donné : le journal %1 ne peut "
+                                           "pas être créé.")
+                                .arg(shown(databasePath)));
         }
         if (!QDir().mkpath(directory)) {
             throw UserError(QStringLiteral("Le dossier %1 ne peut pas être créé.")
                                 .arg(QDir::toNativeSeparators(directory)));
         }
-        const JournalInfo info = JournalInfo::create(passwords.first());
+        const JournalInfo info = JournalInfo::create(password);
         createJournal(databasePath, info);
         JournalCompanion::write(companionPath, info);
         return;
     }
 
-    const JournalInfo info = checkDatabase(databasePath);
+    const JournalInfo info = checkDatabase(databasePath, password);
     if (!companion) {
         JournalCompanion::write(companionPath, info);
         return;

@@ -1,6 +1,5 @@
 #include "store/JournalInfo.h"
 
-#include "store/JournalFiles.h"
 #include "store/JournalSchema.h"
 
 #include <QByteArray>
@@ -44,17 +43,12 @@ QString JournalInfo::checkFor(const QString &salt, const QString &password)
     return QString::fromLatin1(hash.toHex());
 }
 
-bool JournalInfo::acceptsRegisteredPassword() const
+bool JournalInfo::accepts(const QString &password) const
 {
-    const QStringList passwords = JournalSession::passwords();
-    for (const QString &password : passwords) {
-        const QByteArray expected = passwordCheck.toLatin1();
-        const QByteArray actual = checkFor(salt, password).toLatin1();
-        if (expected.size() == actual.size() &&
-            sodium_memcmp(expected.constData(), actual.constData(), size_t(expected.size())) == 0)
-            return true;
-    }
-    return false;
+    const QByteArray expected = passwordCheck.toLatin1();
+    const QByteArray actual = checkFor(salt, password).toLatin1();
+    return expected.size() == actual.size() &&
+           sodium_memcmp(expected.constData(), actual.constData(), size_t(expected.size())) == 0;
 }
 
 bool JournalInfo::pairsWith(const JournalInfo &other) const

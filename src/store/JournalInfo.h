@@ -19,8 +19,8 @@ struct JournalInfo
     static JournalInfo create(const QString &password);
     static QString checkFor(const QString &salt, const QString &password);
 
-    // Whether one of the passwords registered with JournalSession opens this journal.
-    bool acceptsRegisteredPassword() const;
+    // Whether password opens this journal (compared in constant time).
+    bool accepts(const QString &password) const;
     // Identity, format and password check agree (the change count is not part of the pairing).
     bool pairsWith(const JournalInfo &other) const;
 };

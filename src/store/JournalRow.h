@@ -1,29 +1,27 @@
 #pragma once
 
 #include "core/Operation.h"
+#include "core/UserError.h"
 #include "store/JournalSchema.h"
 
 #include <QSqlQuery>
-#include <QVariant>
-#include <array>
+#include <QString>
+#include <QVariantList>
 
 namespace talvane::journal {
 
-// One row as a cursor holds it: a variant per column in Column order, a blank field as a null variant
-// (NUMOPERATION and NUMCHEQUE qint64, DATEOPERATION QDate, amounts double, texts QString).
-using Row = std::array<QVariant, ColumnCount>;
+// The row of a query positioned on it, whose first columns are columnList(). A blank field gives an
+// empty text or std::nullopt. An amount that is not a finite number (a text or bytes that another tool
+// wrote into the file, an infinity) throws the UserError of amountNotANumber(): it is never read as 0 or
+// as a part of the text.
+Operation operationFromQuery(const QSqlQuery &query, const QString &shownPath);
 
-// From a query that selects columnList(), positioned on a row.
-QVariant fieldFromQuery(const QSqlQuery &query, int column);
-Row rowFromQuery(const QSqlQuery &query);
-Operation operationFromQuery(const QSqlQuery &query);
+// The values of every column but NUMOPERATION, in column order, as they are bound to the SQL: a date
+// as its stored text, an empty text and an empty amount as NULL. An amount that is not finite throws
+// UserError: it would make every balance of the account meaningless.
+QVariantList boundValues(const Operation &row);
 
-Operation operationFromRow(const Row &row);
-
-// A value given to a field, in the form the row holds it; UserError with a French message when the
-// value does not fit the field (or the field is NUMOPERATION, which the journal assigns).
-QVariant storableValue(int column, const QVariant &value);
-// The form bound to the column in SQL (a date as its stored text).
-QVariant bindable(int column, const QVariant &value);
+// "The journal holds an amount that is not a number", naming the file, the row and what it holds.
+UserError amountNotANumber(const QString &shownPath, qint64 number, const QString &stored);
 
 } // namespace talvane::journal

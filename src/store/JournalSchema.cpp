@@ -20,45 +20,11 @@ QString columnList()
     return names.join(QLatin1String(", "));
 }
 
-namespace {
-
-const std::array<QLatin1StringView, ColumnCount> &columnViews()
-{
-    static const auto views = [] {
-        std::array<QLatin1StringView, ColumnCount> result;
-        for (int i = 0; i < ColumnCount; ++i)
-            result[i] = QLatin1StringView(columnNames()[i]);
-        return result;
-    }();
-    return views;
-}
-
-// Called for every field of every row a screen shows: the length rules out most names cheaply.
-template <typename Name> int findColumn(const Name &fieldName)
-{
-    const auto &names = columnViews();
-    for (int i = 0; i < ColumnCount; ++i) {
-        if (fieldName.size() == names[i].size() && fieldName.compare(names[i], Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
-} // namespace
-
-int columnOf(const QString &fieldName)
-{
-    return findColumn(QStringView(fieldName));
-}
-
-int columnOf(QLatin1StringView fieldName)
-{
-    return findColumn(fieldName);
-}
-
 QStringList schemaStatements()
 {
     return {
+        // Other tools may write any value into any column: a text where an amount belongs would be read
+        // as a wrong number without a word.
         QStringLiteral("CREATE TABLE BANQUE ("
                        "NUMOPERATION INTEGER PRIMARY KEY AUTOINCREMENT, "
                        "COMPTEBANCAIRE TEXT, "
@@ -67,17 +33,17 @@ QStringList schemaStatements()
                        "NUMCHEQUE INTEGER, "
                        "LIBELLE TEXT, "
                        "POSTECONCERNE TEXT, "
-                       "DEPENSE REAL, "
-                       "RECETTE REAL, "
+                       "DEPENSE REAL CHECK (%1), "
+                       "RECETTE REAL CHECK (%2), "
                        "ENREGISTRE TEXT, "
-                       "AUTOMATISE TEXT)"),
+                       "AUTOMATISE TEXT)")
+            .arg(amountIsANumber(QLatin1String(field::Debit)), amountIsANumber(QLatin1String(field::Credit))),
         // The month view of an account.
         QStringLiteral("CREATE INDEX BANQUE_MOIS ON BANQUE (COMPTEBANCAIRE, DATEOPERATION)"),
-        // Covers the balance sums: they never read the table itself.
-        QStringLiteral("CREATE INDEX BANQUE_SOLDES ON BANQUE (COMPTEBANCAIRE, ENREGISTRE, DEPENSE, RECETTE)"),
-        QStringLiteral("CREATE INDEX BANQUE_AUTOMATIQUES ON BANQUE (AUTOMATISE)"),
+        balanceIndexStatement(), QStringLiteral("CREATE INDEX BANQUE_AUTOMATIQUES ON BANQUE (AUTOMATISE)"),
         // Post detail and statistics select a post over a period.
         QStringLiteral("CREATE INDEX BANQUE_POSTES ON BANQUE (POSTECONCERNE, DATEOPERATION)"),
+        amountIndexStatement(),
         QStringLiteral("CREATE TABLE JOURNAL_INFO ("
                        "ID INTEGER PRIMARY KEY CHECK (ID = 1), "
                        "FORMAT INTEGER NOT NULL, "
@@ -86,42 +52,35 @@ QStringList schemaStatements()
                        "PASSWORDCHECK TEXT NOT NULL, "
                        "CHANGES INTEGER NOT NULL)"),
         // The currency of the amounts (column DEVISE of JOURNAL_INFO) is not part of a new journal: the
-        // first record adds it, as it does to journals of older versions (JournalTable::recordCurrency).
+        // first record adds it, as it does to journals of older versions (Journal::recordCurrency).
     };
 }
 
-const QString &insertSql()
+QString amountIsANumber(QLatin1StringView column)
 {
-    static const QString sql = [] {
-        QStringList names;
-        QStringList marks;
-        for (int column = Account; column < ColumnCount; ++column) {
-            names << QLatin1String(columnNames()[column]);
-            marks << QStringLiteral("?");
-        }
-        return QStringLiteral("INSERT INTO BANQUE (%1) VALUES (%2)")
-            .arg(names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
-    }();
-    return sql;
+    // A text or bytes compare above every number, infinity included. Comparisons rather than typeof():
+    // with typeof() in the CHECK, an UPDATE of every row took three times as long.
+    return QStringLiteral("%1 IS NULL OR %1 BETWEEN -1.7976931348623157e308 AND 1.7976931348623157e308")
+        .arg(column);
 }
 
-const QString &updateSql()
+QString amountNotANumberCondition()
 {
-    static const QString sql = [] {
-        QStringList sets;
-        for (int column = Account; column < ColumnCount; ++column)
-            sets << QLatin1String(columnNames()[column]) + QLatin1String(" = ?");
-        return QStringLiteral("UPDATE BANQUE SET %1 WHERE NUMOPERATION = ?")
-            .arg(sets.join(QLatin1String(", ")));
-    }();
-    return sql;
+    return QStringLiteral("NOT (%1) OR NOT (%2)")
+        .arg(amountIsANumber(QLatin1String(field::Debit)), amountIsANumber(QLatin1String(field::Credit)));
 }
 
-const QString &fetchOneSql()
+QString amountIndexStatement()
 {
-    static const QString sql =
-        QStringLiteral("SELECT %1 FROM BANQUE WHERE NUMOPERATION = ?").arg(columnList());
-    return sql;
+    return QStringLiteral("CREATE INDEX %1 ON BANQUE (NUMOPERATION) WHERE %2")
+        .arg(QLatin1String(AmountIndexName), amountNotANumberCondition());
+}
+
+QString balanceIndexStatement()
+{
+    // Covers the balance sums: they never read the table itself.
+    return QStringLiteral("CREATE INDEX %1 ON BANQUE (COMPTEBANCAIRE, ENREGISTRE, DEPENSE, RECETTE)")
+        .arg(QLatin1String(BalanceIndexName));
 }
 
 QString storedDate(QDate date)

@@ -18,18 +18,24 @@ enum Column { Number, Account, Date, Mode, Cheque, Label, Post, Debit, Credit, C
 const std::array<const char *, ColumnCount> &columnNames();
 // "NUMOPERATION, COMPTEBANCAIRE, ..." in Column order.
 QString columnList();
-// The column of a field name, matched without regard to case; -1 when unknown.
-int columnOf(const QString &fieldName);
-int columnOf(QLatin1StringView fieldName);
 
 // The statements that create an empty journal, in order.
 QStringList schemaStatements();
 
-// Statements on one row: insert (every column but the number), update (the same, then the number),
-// read by number.
-const QString &insertSql();
-const QString &updateSql();
-const QString &fetchOneSql();
+// The covering index of the balance sums, by its name and the statement that creates it: the currency
+// change rebuilds it in one pass rather than moving every entry of it.
+inline constexpr auto BalanceIndexName = "BANQUE_SOLDES";
+QString balanceIndexStatement();
+
+// An amount column holds a number: it is empty or a finite number (not a text, bytes or an infinity).
+QString amountIsANumber(QLatin1StringView column);
+// The rows whose DEPENSE or RECETTE is not a number: the condition, and the partial index of the rows
+// that meet it, empty in a sound journal. Other programs may write such a value into a journal written
+// before the table refused it (or tell SQLite to ignore the refusal); with this index, finding one costs
+// no reading of the amounts. Journals written before the index existed get it at their next opening.
+QString amountNotANumberCondition();
+inline constexpr auto AmountIndexName = "BANQUE_NON_NOMBRES";
+QString amountIndexStatement();
 
 QString storedDate(QDate date);            // "1999-03-01"; empty for an invalid date
 QDate dateFromStored(const QString &text); // invalid when the text is not in the stored form

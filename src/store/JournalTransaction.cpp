@@ -1,24 +1,24 @@
 #include "store/JournalTransaction.h"
 
-#include "store/JournalTable.h"
+#include "store/Journal.h"
 
 namespace talvane {
 
-JournalTransaction::JournalTransaction(JournalTable &table) : m_table(table)
+JournalTransaction::JournalTransaction(Journal &journal) : m_journal(journal)
 {
-    m_table.startTransaction();
+    m_journal.beginTransaction();
 }
 
 JournalTransaction::~JournalTransaction()
 {
     if (!m_done)
-        m_table.rollbackTransaction();
+        m_journal.rollbackTransaction();
 }
 
 void JournalTransaction::commit()
 {
     m_done = true;
-    m_table.commitTransaction();
+    m_journal.commitTransaction();
 }
 
 } // namespace talvane

@@ -2,14 +2,15 @@
 
 namespace talvane {
 
-class JournalTable;
+class Journal;
 
-// One user action, one transaction: the writes made through the table between construction and
-// commit() reach the file together or not at all. Destroyed without commit(), it rolls back.
+// One user action, one transaction: the writes made through the journal between construction and
+// commit() reach the file together or not at all. Destroyed without commit(), it rolls back. One at a
+// time: a second one on the same journal throws UserError.
 class JournalTransaction
 {
 public:
-    explicit JournalTransaction(JournalTable &table); // throws UserError when it cannot start
+    explicit JournalTransaction(Journal &journal); // throws UserError when it cannot start
     ~JournalTransaction();
     JournalTransaction(const JournalTransaction &) = delete;
     JournalTransaction &operator=(const JournalTransaction &) = delete;
@@ -17,7 +18,7 @@ public:
     void commit(); // throws UserError; the journal is then as it was before the transaction
 
 private:
-    JournalTable &m_table;
+    Journal &m_journal;
     bool m_done = false;
 };
 

@@ -204,7 +204,6 @@ StartupValues loadForStartup(const QString &path)
     }
     const QString marker = ini.readString(BalancesSection, ChangeMarkerKey);
     values.journalChangeMarker = isMissing(marker) ? QString() : marker;
-    values.tablePassword = tablePassword(ini);
     return values;
 }
 
@@ -312,7 +311,11 @@ void writePassword(IniFile &ini, const QString &stored)
 
 QString tablePassword(const QString &path)
 {
-    return tablePassword(IniFile(path));
+    try {
+        return tablePassword(IniFile(path));
+    } catch (const UserError &) {
+        return tablePassword(IniFile(QString()));
+    }
 }
 
 QString tablePassword(const IniFile &ini)

@@ -56,7 +56,6 @@ struct StartupValues
     // a number (the start-up then recomputes that account).
     std::array<std::optional<StoredBalances>, book::AccountSlots> balances;
     QString journalChangeMarker; // empty when none was saved (older or hand-edited files)
-    QString tablePassword;
     bool firstRunDefaultsWritten = false;
 };
 
@@ -122,6 +121,8 @@ void writePassword(IniFile &ini, const QString &stored);
 
 // Table password of the journal: "Securite"/"MotPasseTable", "MARVEK" when absent, empty or "ERROR".
 QString tablePassword(const IniFile &ini);
+// The same from the file at path; the built-in "MARVEK" when the file cannot be read (the start-up then
+// reports the unreadable file before the journal is opened).
 QString tablePassword(const QString &path);
 // Default user password when none is stored: "Securite"/"MotPasseDefaut", "QUELVO" when absent, empty or
 // "ERROR" (an emptied key never makes the empty text a password).

@@ -5,7 +5,7 @@
 #include "session/EnvironmentModels.h"
 #include "store/Filter.h"
 #include "store/IniFile.h"
-#include "store/JournalTable.h"
+#include "store/Journal.h"
 #include "support/Controls.h"
 #include "support/ProgramFixture.h"
 #include "ui/environment/TChange.h"
@@ -74,9 +74,10 @@ protected:
 
     double journalSum(const QString &account)
     {
-        JournalTable table(f.dataDirectory());
-        table.open();
-        return table.sumFullRule(Filter::account(account));
+        // Read by a journal of its own, as another program would find the file.
+        Journal journal(f.dataDirectory(), QString::fromLatin1(ProgramFixture::TablePassword));
+        journal.open();
+        return journal.balances(account).real;
     }
 
     ProgramFixture f;

@@ -3,7 +3,7 @@
 #include "session/AccountBook.h"
 #include "session/EnvironmentModels.h"
 #include "store/IniFile.h"
-#include "store/JournalTable.h"
+#include "store/Journal.h"
 #include "store/Settings.h"
 #include "support/Controls.h"
 #include "support/ProgramFixture.h"
@@ -44,8 +44,9 @@ TEST(ProgramStartTest, FirstStartWritesTheDefaultsAndQuitSavesTheSettings)
     EXPECT_TRUE(f.prompts.isEmpty()) << f.prompts.texts().join(u'|').toStdString();
     EXPECT_EQ(f.sounds.played(), QList<Played>({{QStringLiteral("BONJOUR"), Wait::No}}));
     EXPECT_TRUE(f.program().mainWindow().isVisible());
-    ASSERT_NE(f.program().mainWindow().journal(), nullptr);
-    EXPECT_TRUE(f.program().mainWindow().journal()->isOpen());
+    EXPECT_TRUE(f.program().mainWindow().journal().isOpen());
+    EXPECT_EQ(&f.program().mainWindow().journal(), &f.program().journal()) << "one journal for the program";
+    EXPECT_EQ(f.program().journal().directory(), f.dataDirectory());
 
     {
         IniFile ini(f.iniPath());
@@ -102,7 +103,7 @@ TEST(ProgramStartTest, MissingBalancesAreComputedFromTheJournalAndSavedAtQuit)
     EXPECT_EQ(f.sounds.names(), QStringList({QStringLiteral("BONJOUR"), QStringLiteral("DEBITEUR")}));
     EXPECT_EQ(f.sounds.played().at(1).wait, Wait::No);
 
-    const QString marker = f.program().mainWindow().journal()->changeMarker();
+    const QString marker = f.program().mainWindow().journal().changeMarker();
     f.quit();
     ASSERT_TRUE(f.ended());
     EXPECT_EQ(read(f.iniPath(), "Soldes", "CptReel1"), QStringLiteral("-120.00"));

@@ -3,8 +3,7 @@
 #include "session/AccountBook.h"
 #include "session/StartupSequence.h"
 #include "store/IniFile.h"
-#include "store/JournalFiles.h"
-#include "store/JournalTable.h"
+#include "store/Journal.h"
 #include "support/ProgramFixture.h"
 #include "ui/shell/TPrincipale.h"
 
@@ -28,20 +27,24 @@ QByteArray currencySection(int code)
     return "[DeviseDefaut]\nDevise=" + QByteArray::number(code) + "\n";
 }
 
+// The journal of the data directory as another program opens it.
+Journal journalOf(const ProgramFixture &f)
+{
+    return Journal(f.dataDirectory(), QString::fromLatin1(ProgramFixture::TablePassword));
+}
+
 std::optional<int> journalRecord(const ProgramFixture &f)
 {
-    JournalFiles::prepare(f.dataDirectory());
-    JournalTable table(f.dataDirectory());
-    table.open();
-    return table.recordedCurrency();
+    Journal journal = journalOf(f);
+    journal.open();
+    return journal.recordedCurrency();
 }
 
 void recordInJournal(const ProgramFixture &f, int currency)
 {
-    JournalFiles::prepare(f.dataDirectory());
-    JournalTable table(f.dataDirectory());
-    table.open();
-    table.recordCurrency(currency);
+    Journal journal = journalOf(f);
+    journal.open();
+    journal.recordCurrency(currency);
 }
 
 int savedCurrency(const ProgramFixture &f)
@@ -73,7 +76,7 @@ TEST_P(JournalCurrencyAtStartTest, JournalRecordWinsAndIsReported)
     ASSERT_TRUE(f.startWithDefaultPassword());
     ASSERT_TRUE(f.started());
     EXPECT_EQ(f.program().accounts().currency(), c.loaded);
-    EXPECT_EQ(f.program().mainWindow().journal()->recordedCurrency(), c.loaded)
+    EXPECT_EQ(f.program().mainWindow().journal().recordedCurrency(), c.loaded)
         << "a journal without a record is given the settings' currency";
     if (c.notice) {
         EXPECT_EQ(f.prompts.prompts(),
@@ -116,9 +119,9 @@ TEST(JournalCurrencyAtStartRegression, ConvertedJournalWithUnsavedSettingsIsLoad
     f.writeIni(Modes + OneAccount + currencySection(Franc) +
                "[Soldes]\nCptReel1=-100.00\nCptBank1=-100.00\nJournal=" + marker.toUtf8() + "\n");
     {
-        JournalTable table(f.dataDirectory());
-        table.open();
-        ASSERT_TRUE(table.convertCurrency(ToEuro, Euro));
+        Journal journal = journalOf(f);
+        journal.open();
+        ASSERT_TRUE(journal.convertCurrency(ToEuro, Euro));
     }
 
     ASSERT_TRUE(f.startWithDefaultPassword());

@@ -5,7 +5,7 @@
 #include "session/AccountBook.h"
 #include "session/EnvironmentModels.h"
 #include "store/IniFile.h"
-#include "store/JournalTable.h"
+#include "store/Journal.h"
 #include "store/Settings.h"
 #include "support/DataDirectoryFixture.h"
 #include "support/ProgramFixture.h"
@@ -33,7 +33,7 @@ protected:
     }
 
     DataDirectoryFixture m_files;
-    JournalTable m_journal{m_files.directory()};
+    Journal m_journal{m_files.directory(), QString::fromLatin1(DataDirectoryFixture::TablePassword)};
     EnvironmentModels m_models;
     AccountBook m_accounts;
 };

@@ -3,7 +3,7 @@
 #include "core/Currency.h"
 #include "core/UserError.h"
 #include "session/AccountsSettings.h"
-#include "store/JournalTable.h"
+#include "store/Journal.h"
 #include "support/AccountsBench.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +24,6 @@ const QString CurrencyChanged = QStringLiteral("Changement de devise effectué !
 class AccountsValidationTest : public ::testing::Test
 {
 protected:
-    AccountsValidationTest() : table(bench.directory()) { table.open(); }
-
     bool validate(AccountsValidation::ScreenHooks hooks = {})
     {
         if (!hooks.runner)
@@ -51,7 +49,7 @@ protected:
     }
 
     AccountsBench bench;
-    JournalTable table;
+    Journal &table = bench.journal.journal();
 };
 
 // Each slot refuses "ERROR" as a name and a comma in its opening balance with its own message.
@@ -158,6 +156,69 @@ INSTANTIATE_TEST_SUITE_P(
         LossCase{8, "Vous allez perdre les anciennes données du 8ème compte.\nEtes-vous d'accord ?"},
         LossCase{9, "Vous allez perdre les anciennes données du 9ème compte.\nEtes-vous d'accord ?"},
         LossCase{10, "Vous allez perdre les anciennes données du 10ème compte.\nEtes-vous d'accord ?"}));
+
+// Removing an account with many rows used to hold the window for seconds without a word: the removal now
+// runs under the removal runner, which shows its progress and lets the user stop it.
+TEST_F(AccountsValidationTest, AccountRemovalRunsUnderItsProgressRunner)
+{
+    bench.declareNumbered(3);
+    for (int i = 0; i < 3; ++i)
+        bench.addDebit(QStringLiteral("C2"), 1);
+    bench.form.name(2).clear();
+    bench.prompts.answerNext(true);
+    QList<std::pair<qint64, qint64>> calls;
+    AccountsValidation::ScreenHooks hooks;
+    hooks.removalRunner = [&](const CurrencyConversion::Work &work) {
+        return work([&](qint64 done, qint64 total) {
+            calls.append({done, total});
+            return true;
+        });
+    };
+
+    EXPECT_TRUE(validate(hooks));
+
+    ASSERT_GE(calls.size(), 2);
+    EXPECT_EQ(calls.front(), std::make_pair(qint64(0), qint64(3)));
+    EXPECT_EQ(calls.back(), std::make_pair(qint64(3), qint64(3)));
+    EXPECT_EQ(messages(), QStringList{Removed});
+    EXPECT_EQ(bench.rowsOf(QStringLiteral("C2")), 0);
+}
+
+// Stopping the removal in its progress window is as if the user had not agreed: nothing is removed.
+class StoppedRemoval : public AccountsValidationTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(StoppedRemoval, KeepsTheAccountItsRowsAndTheSettings)
+{
+    const int slot = GetParam();
+    bench.declareNumbered(3);
+    const QString account = QStringLiteral("C%1").arg(slot);
+    bench.addDebit(account, 5);
+    bench.addDebit(QStringLiteral("C3"), 7);
+    const QByteArray before = bench.iniBytes();
+    const AccountsForm::Texts openings = bench.form.openings;
+    bench.form.name(slot).clear();
+    bench.prompts.answerNext(true);
+    AccountsValidation::ScreenHooks hooks;
+    hooks.removalRunner = [](const CurrencyConversion::Work &work) {
+        return work([](qint64 done, qint64) { return done == 0; }); // stopped after the first chunk
+    };
+
+    EXPECT_FALSE(validate(hooks));
+
+    EXPECT_FALSE(messages().contains(Removed));
+    EXPECT_EQ(bench.rowsOf(account), 1);
+    EXPECT_EQ(bench.accounts.name(slot), account);
+    EXPECT_EQ(bench.accounts.names(),
+              (QStringList{QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3")}));
+    EXPECT_EQ(bench.form.name(slot), QString()) << "the box keeps what the user typed";
+    EXPECT_EQ(bench.form.openings, openings);
+    EXPECT_EQ(bench.previous[std::size_t(slot - 1)], account);
+    EXPECT_EQ(bench.iniBytes(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstAndLaterSlots, StoppedRemoval, ::testing::Values(1, 2));
 
 TEST_F(AccountsValidationTest, RemovingTheThirdOfFiveMovesTheNextTwoUp)
 {

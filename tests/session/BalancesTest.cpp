@@ -1,5 +1,7 @@
+#include "core/Balances.h"
+
 #include "session/BalanceRecompute.h"
-#include "store/JournalTable.h"
+#include "store/Journal.h"
 #include "support/JournalFixture.h"
 
 #include <gtest/gtest.h>
@@ -117,9 +119,7 @@ class BalanceRecomputeTest : public ::testing::Test
 protected:
     BalancePair recompute(const QString &account, double opening)
     {
-        JournalTable table(journal.directory());
-        table.open();
-        return balances::calculSoldes(table, account, opening);
+        return balances::calculSoldes(journal.journal(), account, opening);
     }
 
     JournalFixture journal;
@@ -150,9 +150,7 @@ TEST_F(BalanceRecomputeTest, ZeroInsteadOfEmptyAmountsGivesTheSameBalances)
     for (const Operation &row : rows)
         zeroRows << withZero(row);
     zeroes.add(zeroRows);
-    JournalTable table(zeroes.directory());
-    table.open();
-    EXPECT_EQ(balances::calculSoldes(table, Courant, 10), withEmpty);
+    EXPECT_EQ(balances::calculSoldes(zeroes.journal(), Courant, 10), withEmpty);
 }
 
 // The balance rule walks the rows one by one; the sum in SQL must give the same figures, and the
@@ -172,20 +170,19 @@ TEST_F(BalanceRecomputeTest, AgreesWithTheRowByRowWalkAndTheIncrementalRule)
     }
     journal.add(rows);
 
-    JournalTable table(journal.directory());
-    table.open();
-    table.setFilter(Filter::account(Courant));
+    journal.add(JournalFixture::debit(QStringLiteral("EPARGNE"), March5, 1000));
     BalancePair walked{250, 250};
     BalancePair incremental{250, 250};
-    for (bool found = table.findFirst(); found && !table.eof(); found = table.findNext()) {
-        const Operation row = table.current();
+    for (const Operation &row : journal.rows()) {
+        if (row.account != Courant)
+            continue;
         const double contribution = row.creditOrZero() > 0 ? row.creditOrZero() : -row.debitOrZero();
         walked.real += contribution;
         if (row.isCleared())
             walked.bank += contribution;
         incremental = balances::update(incremental, row, 1);
     }
-    const BalancePair summed = balances::calculSoldes(table, Courant, 250);
+    const BalancePair summed = balances::calculSoldes(journal.journal(), Courant, 250);
     EXPECT_NEAR(summed.real, walked.real, 1e-6);
     EXPECT_NEAR(summed.bank, walked.bank, 1e-6);
     EXPECT_NEAR(incremental.real, walked.real, 1e-6);

@@ -3,7 +3,7 @@
 #include "core/Currency.h"
 #include "core/UserError.h"
 #include "session/AccountsSettings.h"
-#include "store/JournalTable.h"
+#include "store/Journal.h"
 #include "support/AccountsBench.h"
 
 #include <gtest/gtest.h>
@@ -54,8 +54,6 @@ INSTANTIATE_TEST_SUITE_P(
 class CurrencyConversionTest : public ::testing::Test
 {
 protected:
-    CurrencyConversionTest() : table(bench.directory()) { table.open(); }
-
     CurrencyConversion::Outcome
     convert(int currency, const CurrencyConversion::Runner &runner = CurrencyConversion::runDirectly)
     {
@@ -64,7 +62,7 @@ protected:
     }
 
     AccountsBench bench;
-    JournalTable table;
+    Journal &table = bench.journal.journal();
 };
 
 TEST_F(CurrencyConversionTest, EverythingFollowsTheJournalIntoEuros)

@@ -1,9 +1,11 @@
 #include "store/Filter.h"
 
-#include "store/JournalTable.h"
 #include "support/JournalFixture.h"
 
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -145,38 +147,42 @@ TEST_P(FilterCaseTest, RendersTheScreenText)
     EXPECT_EQ(GetParam().make().text().toStdString(), GetParam().text);
 }
 
-TEST_P(FilterCaseTest, SqlSelectsTheExpectedRows)
+// The labels of the rows that the filter's SQL condition selects, its values bound.
+QStringList sqlLabels(const QString &databasePath, const Filter &filter)
 {
-    JournalTable table(journal->directory());
-    table.open();
-    table.setFilter(GetParam().make());
-    table.setFiltered(true);
-    QVector<Operation> visible;
-    for (table.first(); !table.eof(); table.next())
-        visible << table.current();
-    EXPECT_EQ(labelsOf(visible), GetParam().labels);
-    EXPECT_EQ(table.rowCount(), GetParam().labels.size());
-}
-
-TEST_P(FilterCaseTest, FindWalkSelectsTheSameRowsWhetherFilteringIsOnOrOff)
-{
-    for (const bool filtered : {false, true}) {
-        JournalTable table(journal->directory());
-        table.open();
-        table.setFilter(GetParam().make());
-        table.setFiltered(filtered);
-        QVector<Operation> found;
-        for (bool ok = table.findFirst(); ok && !table.eof(); ok = table.findNext())
-            found << table.current();
-        EXPECT_EQ(labelsOf(found), GetParam().labels) << "filtering " << filtered;
-        if (!filtered) {
-            EXPECT_EQ(table.rowCount(), 9) << "filtering is off: every row stays visible";
+    const QString name = QStringLiteral("filter-test");
+    QStringList labels;
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(databasePath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            error = db.lastError().text();
+        } else {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("SELECT LIBELLE FROM BANQUE WHERE ") + filter.sqlCondition());
+            for (qsizetype i = 0; i < filter.bindings().size(); ++i)
+                query.bindValue(int(i), filter.bindings()[i]);
+            if (!query.exec())
+                error = query.lastError().text();
+            while (query.next())
+                labels << query.value(0).toString();
         }
     }
+    QSqlDatabase::removeDatabase(name);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    return labels;
 }
 
-// A cursor keeps its selection up to date after its own writes by evaluating the filter in memory:
-// that evaluation must agree with the SQL one on every row, empty fields included.
+TEST_P(FilterCaseTest, SqlSelectsTheExpectedRows)
+{
+    const QStringList labels = sqlLabels(journal->databasePath(), GetParam().make());
+    EXPECT_EQ(QSet<QString>(labels.begin(), labels.end()), GetParam().labels);
+    EXPECT_EQ(labels.size(), GetParam().labels.size());
+}
+
+// The filter decides in memory as it does in SQL, on every row, empty fields included.
 TEST_P(FilterCaseTest, InMemoryMatchAgreesWithSql)
 {
     const Filter filter = GetParam().make();

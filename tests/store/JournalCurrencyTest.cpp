@@ -1,6 +1,7 @@
 #include "core/UserError.h"
+#include "store/Journal.h"
 #include "store/JournalFiles.h"
-#include "store/JournalTable.h"
+#include "store/JournalTransaction.h"
 #include "support/JournalFixture.h"
 
 #include <QCryptographicHash>
@@ -83,18 +84,19 @@ QStringList amounts(const JournalFixture &journal)
     return ::testing::AssertionSuccess();
 }
 
+// The record and the marker as another program opening the files sees them.
 std::optional<int> recordOf(const JournalFixture &journal)
 {
-    JournalTable table(journal.directory());
-    table.open();
-    return table.recordedCurrency();
+    Journal reader(journal.directory(), QString::fromLatin1(JournalFixture::TablePassword));
+    reader.open();
+    return reader.recordedCurrency();
 }
 
 QString markerOf(const JournalFixture &journal)
 {
-    JournalTable table(journal.directory());
-    table.open();
-    return table.changeMarker();
+    Journal reader(journal.directory(), QString::fromLatin1(JournalFixture::TablePassword));
+    reader.open();
+    return reader.changeMarker();
 }
 
 // ---- the amounts of one row ----
@@ -129,8 +131,7 @@ TEST_P(ConversionTest, ConvertsTheAmountThatCountsAndComesBack)
     row.debit = c.debit;
     row.credit = c.credit;
     const qint64 number = journal.add(row);
-    JournalTable table(journal.directory());
-    table.open();
+    Journal &table = journal.journal();
 
     ASSERT_TRUE(table.convertCurrency(ToEuro, Euro));
     const Operation euro = *journal.row(number);
@@ -165,9 +166,7 @@ TEST(JournalCurrencyTest, HundredFrancsAreNotRoundedToCents)
 {
     JournalFixture journal;
     journal.add(JournalFixture::debit(Courant, QDate(1999, 3, 1), 100.0));
-    JournalTable table(journal.directory());
-    table.open();
-    ASSERT_TRUE(table.convertCurrency(ToEuro, Euro));
+    ASSERT_TRUE(journal.journal().convertCurrency(ToEuro, Euro));
     EXPECT_EQ(journal.queryRow(QStringLiteral("SELECT PRINTF('%.10f', DEPENSE) FROM BANQUE")),
               QVariantList{QStringLiteral("15.2449017237")});
 }
@@ -177,8 +176,7 @@ TEST(JournalCurrencyTest, HundredFrancsAreNotRoundedToCents)
 TEST(JournalCurrencyTest, RecordIsKeptByTheJournalAndCountsAsAChange)
 {
     JournalFixture journal;
-    JournalTable table(journal.directory());
-    table.open();
+    Journal &table = journal.journal();
     EXPECT_EQ(table.recordedCurrency(), std::nullopt) << "a journal that never recorded its currency";
 
     const QString before = table.changeMarker();
@@ -189,16 +187,15 @@ TEST(JournalCurrencyTest, RecordIsKeptByTheJournalAndCountsAsAChange)
     table.recordCurrency(Franc);
     EXPECT_EQ(table.recordedCurrency(), Franc);
     table.close();
-    JournalFiles::prepare(journal.directory());
-    EXPECT_EQ(recordOf(journal), Franc);
+    table.open();
+    EXPECT_EQ(table.recordedCurrency(), Franc);
 }
 
 TEST(JournalCurrencyTest, ConversionRecordsTheNewCurrencyAndOneChange)
 {
     JournalFixture journal;
     journal.add(JournalFixture::debit(Courant, QDate(1999, 3, 1), 100.0));
-    JournalTable table(journal.directory());
-    table.open();
+    Journal &table = journal.journal();
     const qint64 changes = table.changeMarker().section(QLatin1Char(':'), 1).toLongLong();
     ASSERT_TRUE(table.convertCurrency(ToEuro, Euro));
     EXPECT_EQ(recordOf(journal), Euro);
@@ -208,12 +205,12 @@ TEST(JournalCurrencyTest, ConversionRecordsTheNewCurrencyAndOneChange)
 TEST(JournalCurrencyTest, RecordRolledBackWithItsTransactionLeavesNone)
 {
     JournalFixture journal;
-    JournalTable table(journal.directory());
-    table.open();
-    table.startTransaction();
-    table.recordCurrency(Euro);
-    EXPECT_EQ(table.recordedCurrency(), Euro);
-    table.rollbackTransaction();
+    Journal &table = journal.journal();
+    {
+        JournalTransaction transaction(table);
+        table.recordCurrency(Euro);
+        EXPECT_EQ(table.recordedCurrency(), Euro);
+    }
     EXPECT_EQ(table.recordedCurrency(), std::nullopt);
     EXPECT_EQ(recordOf(journal), std::nullopt);
 }
@@ -235,14 +232,12 @@ TEST_P(RefusedConversionTest, WritesNothing)
     journal.add(JournalFixture::debit(Courant, QDate(1999, 3, 1), 100.0));
     const QStringList before = amounts(journal);
     const QString marker = markerOf(journal);
-    JournalTable table(journal.directory());
-    table.open();
     bool called = false;
-    EXPECT_THROW(table.convertCurrency(GetParam().factor, GetParam().currency,
-                                       [&](qint64, qint64) {
-                                           called = true;
-                                           return true;
-                                       }),
+    EXPECT_THROW(journal.journal().convertCurrency(GetParam().factor, GetParam().currency,
+                                                   [&](qint64, qint64) {
+                                                       called = true;
+                                                       return true;
+                                                   }),
                  UserError);
     EXPECT_FALSE(called);
     EXPECT_TRUE(sameRows(before, amounts(journal)));
@@ -261,10 +256,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, RefusedConversionTest,
 TEST(JournalCurrencyTest, UnknownCurrencyIsNeverRecorded)
 {
     JournalFixture journal;
-    JournalTable table(journal.directory());
-    table.open();
-    EXPECT_THROW(table.recordCurrency(1), UserError);
-    EXPECT_EQ(table.recordedCurrency(), std::nullopt);
+    EXPECT_THROW(journal.journal().recordCurrency(1), UserError);
+    EXPECT_EQ(journal.journal().recordedCurrency(), std::nullopt);
 }
 
 // ---- progress, cancel and failures on a journal of several chunks ----
@@ -277,7 +270,6 @@ protected:
     void SetUp() override
     {
         fillJournal(journal.databasePath(), ManyRows);
-        table.open();
         table.recordCurrency(Franc);
         before = amounts(journal);
         marker = table.changeMarker();
@@ -292,7 +284,7 @@ protected:
     }
 
     JournalFixture journal;
-    JournalTable table{journal.directory()};
+    Journal &table = journal.journal();
     QStringList before;
     QString marker;
 };
@@ -315,8 +307,8 @@ TEST_P(CancelledConversionTest, LeavesEveryRowAndTheRecordAsTheyWere)
     EXPECT_FALSE(converted);
     expectUnchanged();
 
-    // The cursor and the journal are still usable: the same conversion then goes through.
-    EXPECT_EQ(table.rowCount(), ManyRows);
+    // The journal is still usable: the same conversion then goes through.
+    EXPECT_FALSE(table.inTransaction());
     EXPECT_TRUE(table.convertCurrency(ToEuro, Euro));
     EXPECT_EQ(recordOf(journal), Euro);
 }
@@ -341,22 +333,23 @@ TEST_F(LargeJournalTest, FailureInTheMiddleRollsBackAndReachesTheCaller)
 
 TEST_F(LargeJournalTest, InsideATransactionACancelUndoesTheConversionAlone)
 {
-    table.startTransaction();
-    table.append();
-    JournalFixture::fill(table, JournalFixture::debit(Courant, QDate(1999, 3, 2), 100.0));
-    table.post();
-    const qint64 added = table.value(QLatin1String(field::Number)).toLongLong();
-    EXPECT_FALSE(table.convertCurrency(
-        ToEuro, Euro, [](qint64 done, qint64 total) { return !(done * 2 >= total && done < total); }));
-    ASSERT_TRUE(table.inTransaction());
-    table.commitTransaction();
-    EXPECT_EQ(journal.row(added)->debit, 100.0) << "the row posted before the cancel is kept, unconverted";
+    qint64 added = 0;
+    {
+        JournalTransaction transaction(table);
+        added = table.add(JournalFixture::debit(Courant, QDate(1999, 3, 2), 100.0));
+        EXPECT_FALSE(table.convertCurrency(
+            ToEuro, Euro, [](qint64 done, qint64 total) { return !(done * 2 >= total && done < total); }));
+        ASSERT_TRUE(table.inTransaction());
+        transaction.commit();
+    }
+    EXPECT_EQ(journal.row(added)->debit, 100.0) << "the row added before the cancel is kept, unconverted";
     EXPECT_EQ(recordOf(journal), Franc);
 
-    table.startTransaction();
-    ASSERT_TRUE(table.convertCurrency(ToEuro, Euro));
-    EXPECT_EQ(journal.row(added)->debit, 100.0) << "other connections see nothing before the commit";
-    table.rollbackTransaction();
+    {
+        JournalTransaction transaction(table);
+        ASSERT_TRUE(table.convertCurrency(ToEuro, Euro));
+        EXPECT_EQ(journal.row(added)->debit, 100.0) << "other connections see nothing before the commit";
+    }
     EXPECT_EQ(recordOf(journal), Franc);
     EXPECT_EQ(journal.row(added)->debit, 100.0);
 }
@@ -364,8 +357,7 @@ TEST_F(LargeJournalTest, InsideATransactionACancelUndoesTheConversionAlone)
 TEST(JournalCurrencyTest, EmptyJournalIsConvertedAndRecorded)
 {
     JournalFixture journal;
-    JournalTable table(journal.directory());
-    table.open();
+    Journal &table = journal.journal();
     QList<std::pair<qint64, qint64>> calls;
     EXPECT_TRUE(table.convertCurrency(ToEuro, Euro, [&](qint64 done, qint64 total) {
         calls.append({done, total});
@@ -386,8 +378,7 @@ TEST_P(ConversionProgressTest, RunsFromNothingToEveryRowGivingTheWindowATurnEach
 {
     const int rows = GetParam();
     fillJournal(journal.databasePath(), rows);
-    JournalTable table(journal.directory());
-    table.open();
+    Journal &table = journal.journal();
     QList<std::pair<qint64, qint64>> calls;
     ASSERT_TRUE(table.convertCurrency(ToEuro, Euro, [&](qint64 done, qint64 total) {
         calls.append({done, total});
@@ -398,7 +389,7 @@ TEST_P(ConversionProgressTest, RunsFromNothingToEveryRowGivingTheWindowATurnEach
     EXPECT_EQ(calls.back(), std::make_pair(qint64(rows), qint64(rows)));
     for (qsizetype i = 1; i < calls.size(); ++i) {
         EXPECT_GT(calls[i].first, calls[i - 1].first) << "no call without progress";
-        EXPECT_LE(calls[i].first - calls[i - 1].first, JournalTable::ConversionChunk)
+        EXPECT_LE(calls[i].first - calls[i - 1].first, Journal::ChunkSize)
             << "the window must get a turn at least once per chunk";
         EXPECT_EQ(calls[i].second, rows);
     }
@@ -413,9 +404,8 @@ TEST_P(ConversionProgressTest, RunsFromNothingToEveryRowGivingTheWindowATurnEach
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ConversionProgressTest,
-                         ::testing::Values(1, int(JournalTable::ConversionChunk),
-                                           int(2 * JournalTable::ConversionChunk),
-                                           int(2 * JournalTable::ConversionChunk + 1)));
+                         ::testing::Values(1, int(Journal::ChunkSize), int(2 * Journal::ChunkSize),
+                                           int(2 * Journal::ChunkSize + 1)));
 
 // ---- the process killed in the middle ----
 
@@ -437,22 +427,18 @@ TEST(JournalCurrencyKillTest, ProcessKilledHalfWayLeavesTheWholeJournalInTheOldC
     // have reached BANQUE.DB itself, and only the rollback journal can put them back.
     constexpr int Rows = 200000;
     fillJournal(journal.databasePath(), Rows);
-    {
-        JournalTable table(journal.directory());
-        table.open();
-        table.recordCurrency(Franc);
-    }
+    journal.journal().recordCurrency(Franc);
+    journal.journal().close(); // an SQLite connection must not cross a fork
     const QStringList before = amounts(journal);
     const QString marker = markerOf(journal);
     const QByteArray fileBefore = digestOf(journal.databasePath());
     const QString directory = journal.directory();
 
-    JournalFiles::releaseIdleConnections(); // an SQLite connection must not cross a fork
     EXPECT_EXIT(
         {
-            JournalTable table(directory);
-            table.open();
-            table.convertCurrency(ToEuro, Euro, [](qint64 done, qint64 total) {
+            Journal child(directory, QString::fromLatin1(JournalFixture::TablePassword));
+            child.open();
+            child.convertCurrency(ToEuro, Euro, [](qint64 done, qint64 total) {
                 if (done * 2 >= total && done < total)
                     std::raise(SIGKILL);
                 return true;
@@ -466,7 +452,7 @@ TEST(JournalCurrencyKillTest, ProcessKilledHalfWayLeavesTheWholeJournalInTheOldC
     EXPECT_NE(digestOf(journal.databasePath()), fileBefore)
         << "converted pages should already be in BANQUE.DB, or the recovery is not put to the test";
 
-    JournalFiles::prepare(directory); // the start-up's check plays the rollback journal back
+    journal.journal().open(); // the start-up's check plays the rollback journal back
     EXPECT_FALSE(QFile::exists(journal.databasePath() + QStringLiteral("-journal")));
     EXPECT_TRUE(sameRows(before, amounts(journal)));
     EXPECT_EQ(recordOf(journal), Franc);

@@ -1,7 +1,7 @@
 #include "store/JournalFiles.h"
 
 #include "core/UserError.h"
-#include "store/JournalTable.h"
+#include "store/Journal.h"
 #include "support/JournalFixture.h"
 
 #include <QDir>
@@ -9,8 +9,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace talvane;
 
@@ -70,15 +72,11 @@ private:
     QString m_name;
 };
 
+const QString Password = QString::fromLatin1(JournalFixture::TablePassword);
+
 class JournalFilesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        JournalSession::clearPasswords();
-        JournalSession::addPassword(QString::fromLatin1(JournalFixture::TablePassword));
-    }
-
     QString databaseIn(const QTemporaryDir &dir) const { return JournalFiles::databasePath(dir.path()); }
     QString companionIn(const QTemporaryDir &dir) const { return JournalFiles::companionPath(dir.path()); }
 };
@@ -87,20 +85,48 @@ TEST_F(JournalFilesTest, CreatesAnEmptyProtectedJournalWhenBothFilesAreMissing)
 {
     QTemporaryDir dir;
     const QString directory = QDir(dir.path()).filePath(QStringLiteral("Talvane99"));
-    JournalFiles::prepare(directory);
+    Journal journal(directory, Password);
+    journal.open();
     ASSERT_TRUE(QFile::exists(JournalFiles::databasePath(directory)));
     const QByteArray companion = contentOf(JournalFiles::companionPath(directory));
     EXPECT_FALSE(companion.contains(JournalFixture::TablePassword)) << "only a check of the password is kept";
-
-    JournalTable table(directory);
-    table.open();
-    EXPECT_TRUE(table.isEmpty());
-    EXPECT_TRUE(table.changeMarker().endsWith(QStringLiteral(":0")));
-    EXPECT_TRUE(companion.contains(table.changeMarker().section(QLatin1Char(':'), 0, 0).toLatin1()))
+    EXPECT_FALSE(journal.find(1));
+    EXPECT_TRUE(journal.changeMarker().endsWith(QStringLiteral(":0")));
+    EXPECT_TRUE(companion.contains(journal.changeMarker().section(QLatin1Char(':'), 0, 0).toLatin1()))
         << "the companion carries the journal's identity";
+    EXPECT_EQ(journal.add(JournalFixture::debit(Courant, QDate(1999, 3, 1), 1)), 1)
+        << "numbering starts at 1";
 
-    JournalFiles::prepare(directory); // a second start finds the pair in order
+    journal.close();
+    journal.open(); // a second start finds the pair in order
     EXPECT_EQ(contentOf(JournalFiles::companionPath(directory)), companion);
+}
+
+TEST_F(JournalFilesTest, NewJournalRefusesAnAmountThatIsNotANumber)
+{
+    JournalFixture journal;
+    for (const char *amount : {"'douze'", "'12,50'", "X'3132'", "9e999", "-9e999"}) {
+        EXPECT_THROW(
+            journal.writeBehindTheJournal({QStringLiteral("PRAGMA ignore_check_constraints = OFF"),
+                                           QStringLiteral("INSERT INTO BANQUE (COMPTEBANCAIRE, DEPENSE) "
+                                                          "VALUES ('COURANT', %1)")
+                                               .arg(QLatin1String(amount))}),
+            std::runtime_error)
+            << amount;
+        EXPECT_THROW(
+            journal.writeBehindTheJournal({QStringLiteral("PRAGMA ignore_check_constraints = OFF"),
+                                           QStringLiteral("INSERT INTO BANQUE (COMPTEBANCAIRE, RECETTE) "
+                                                          "VALUES ('COURANT', %1)")
+                                               .arg(QLatin1String(amount))}),
+            std::runtime_error)
+            << amount;
+    }
+    // A text that reads as a number is stored as that number.
+    journal.writeBehindTheJournal({QStringLiteral("PRAGMA ignore_check_constraints = OFF"),
+                                   QStringLiteral("INSERT INTO BANQUE (COMPTEBANCAIRE, DEPENSE, RECETTE) "
+                                                  "VALUES ('COURANT', '12.5', 3)")});
+    EXPECT_EQ(journal.queryRow(QStringLiteral("SELECT typeof(DEPENSE), typeof(RECETTE) FROM BANQUE")),
+              (QVariantList{QStringLiteral("real"), QStringLiteral("real")}));
 }
 
 TEST_F(JournalFilesTest, RebuildsAMissingCompanionFromTheDatabase)
@@ -109,8 +135,9 @@ TEST_F(JournalFilesTest, RebuildsAMissingCompanionFromTheDatabase)
     journal.add(JournalFixture::debit(Courant, QDate(1999, 3, 1), 1));
     const QByteArray companion = contentOf(journal.companionPath());
     const QByteArray database = contentOf(journal.databasePath());
+    journal.journal().close();
     ASSERT_TRUE(QFile::remove(journal.companionPath()));
-    JournalFiles::prepare(journal.directory());
+    journal.journal().open();
     EXPECT_EQ(contentOf(journal.companionPath()), companion);
     EXPECT_EQ(contentOf(journal.databasePath()), database);
 }
@@ -119,12 +146,14 @@ TEST_F(JournalFilesTest, RefusesTheCompanionOfAnotherJournalAndTouchesNeither)
 {
     JournalFixture journal;
     JournalFixture other;
+    journal.journal().close();
     ASSERT_TRUE(QFile::remove(journal.companionPath()));
     ASSERT_TRUE(QFile::copy(other.companionPath(), journal.companionPath()));
     const QByteArray companion = contentOf(journal.companionPath());
     const QByteArray database = contentOf(journal.databasePath());
 
-    const QString message = errorOf([&] { JournalFiles::prepare(journal.directory()); });
+    const QString message = errorOf([&] { journal.journal().open(); });
+    EXPECT_FALSE(journal.journal().isOpen());
     EXPECT_TRUE(message.contains(QDir::toNativeSeparators(journal.databasePath()))) << message.toStdString();
     EXPECT_TRUE(message.contains(QDir::toNativeSeparators(journal.companionPath()))) << message.toStdString();
     EXPECT_EQ(contentOf(journal.companionPath()), companion);
@@ -134,8 +163,9 @@ TEST_F(JournalFilesTest, RefusesTheCompanionOfAnotherJournalAndTouchesNeither)
 TEST_F(JournalFilesTest, RefusesAnUnreadableCompanion)
 {
     JournalFixture journal;
+    journal.journal().close();
     writeFile(journal.companionPath(), "not a companion\n");
-    const QString message = errorOf([&] { JournalFiles::prepare(journal.directory()); });
+    const QString message = errorOf([&] { journal.journal().open(); });
     EXPECT_TRUE(message.contains(QDir::toNativeSeparators(journal.companionPath()))) << message.toStdString();
     EXPECT_EQ(contentOf(journal.companionPath()), QByteArray("not a companion\n"));
 }
@@ -143,77 +173,85 @@ TEST_F(JournalFilesTest, RefusesAnUnreadableCompanion)
 TEST_F(JournalFilesTest, RefusesACompanionWhoseDatabaseIsMissing)
 {
     JournalFixture journal;
+    journal.journal().close();
     ASSERT_TRUE(QFile::remove(journal.databasePath()));
-    const QString message = errorOf([&] { JournalFiles::prepare(journal.directory()); });
+    const QString message = errorOf([&] { journal.journal().open(); });
     EXPECT_TRUE(message.contains(QDir::toNativeSeparators(journal.databasePath()))) << message.toStdString();
     EXPECT_FALSE(QFile::exists(journal.databasePath())) << "an empty journal must not replace a lost one";
 }
 
-TEST_F(JournalFilesTest, WrongTablePasswordIsRefusedByPrepareAndOpen)
+TEST_F(JournalFilesTest, WrongTablePasswordIsRefusedAndNothingIsWritten)
 {
-    JournalFixture journal;
-    const QByteArray database = contentOf(journal.databasePath());
-    JournalSession::clearPasswords();
-    JournalSession::addPassword(QStringLiteral("AUTRE"));
+    JournalFixture fixture;
+    fixture.journal().close();
+    const QByteArray database = contentOf(fixture.databasePath());
+    const QByteArray companion = contentOf(fixture.companionPath());
 
-    EXPECT_TRUE(errorOf([&] {
-                    JournalFiles::prepare(journal.directory());
-                }).contains(QStringLiteral("Mot de passe")));
-    JournalTable table(journal.directory());
-    EXPECT_TRUE(errorOf([&] { table.open(); }).contains(QStringLiteral("Mot de passe")));
-    EXPECT_FALSE(table.isOpen());
-    EXPECT_EQ(contentOf(journal.databasePath()), database);
+    Journal journal(fixture.directory(), QStringLiteral("AUTRE"));
+    EXPECT_TRUE(errorOf([&] { journal.open(); }).contains(QStringLiteral("Mot de passe")));
+    EXPECT_FALSE(journal.isOpen());
+    EXPECT_EQ(contentOf(fixture.databasePath()), database);
+    EXPECT_EQ(contentOf(fixture.companionPath()), companion);
 
-    JournalSession::addPassword(QString::fromLatin1(JournalFixture::TablePassword));
-    table.open(); // any registered password opens the journal
-    EXPECT_TRUE(table.isOpen());
+    ASSERT_TRUE(QFile::remove(fixture.companionPath()));
+    EXPECT_TRUE(errorOf([&] { journal.open(); }).contains(QStringLiteral("Mot de passe")))
+        << "the check in BANQUE.DB refuses it without its companion too";
+    EXPECT_FALSE(QFile::exists(fixture.companionPath())) << "no companion is rebuilt for a wrong password";
+
+    fixture.journal().open();
+    EXPECT_TRUE(fixture.journal().isOpen());
 }
 
-TEST_F(JournalFilesTest, NothingIsCreatedWithoutARegisteredPassword)
+TEST_F(JournalFilesTest, NothingIsCreatedWithoutAPassword)
 {
-    JournalSession::clearPasswords();
     QTemporaryDir dir;
-    EXPECT_THROW(JournalFiles::prepare(dir.path()), UserError);
+    Journal journal(dir.path(), QString());
+    EXPECT_THROW(journal.open(), UserError);
     EXPECT_FALSE(QFile::exists(databaseIn(dir)));
     EXPECT_FALSE(QFile::exists(companionIn(dir)));
 }
 
-TEST_F(JournalFilesTest, OpenNeverCreatesAMissingJournal)
+// Descriptors that the process holds on a file of this name, found through /proc/self/fd.
+int descriptorsOn(const QString &path)
 {
-    QTemporaryDir dir;
-    JournalTable table(dir.path());
-    const QString message = errorOf([&] { table.open(); });
-    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(databaseIn(dir)))) << message.toStdString();
-    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFileInfo(fds.filePath(fd)).symLinkTarget();
+        if (target == path || target == canonical || target.startsWith(path + QStringLiteral(" (")))
+            ++count;
+    }
+    return count;
 }
 
-// A restore replaces both files while the program runs: the next cursor must read the new journal,
-// whatever the closed cursors kept.
-TEST_F(JournalFilesTest, ReplacedFilesAreReadAfreshByTheNextCursor)
+// A restore replaces both files while the program runs: once closed, the journal holds nothing of the
+// old files, and opened again it reads the new ones.
+TEST_F(JournalFilesTest, ClosedJournalLetsItsFilesBeReplacedAndReadsTheNewOnes)
 {
-    JournalFixture journal;
+    JournalFixture fixture;
+    Journal &journal = fixture.journal();
+    journal.add(JournalFixture::debit(Courant, QDate(1999, 3, 1), 1));
     JournalFixture other;
-    other.add(JournalFixture::debit(Courant, QDate(1999, 3, 1), 1));
-    QString otherMarker;
-    {
-        JournalTable table(other.directory());
-        table.open();
-        otherMarker = table.changeMarker();
-    }
-    {
-        JournalTable table(journal.directory());
-        table.open();
-        EXPECT_TRUE(table.isEmpty());
-    }
-    for (const QString &path : {journal.databasePath(), journal.companionPath()})
-        ASSERT_TRUE(QFile::remove(path));
-    ASSERT_TRUE(QFile::copy(other.databasePath(), journal.databasePath()));
-    ASSERT_TRUE(QFile::copy(other.companionPath(), journal.companionPath()));
+    other.add({JournalFixture::credit(Courant, QDate(1999, 3, 1), 5),
+               JournalFixture::credit(Courant, QDate(1999, 3, 2), 6)});
+    const QString otherMarker = other.journal().changeMarker();
+    other.journal().close();
 
-    JournalTable table(journal.directory());
-    table.open();
-    EXPECT_EQ(table.changeMarker(), otherMarker);
-    EXPECT_EQ(table.rowCount(), 1);
+    ASSERT_GE(descriptorsOn(fixture.databasePath()), 1) << "an open journal holds its file";
+    journal.close();
+    EXPECT_EQ(descriptorsOn(fixture.databasePath()), 0);
+
+    for (const QString &name :
+         {QString::fromLatin1(JournalFiles::DatabaseName), QString::fromLatin1(JournalFiles::CompanionName)})
+        ASSERT_EQ(::rename(QFile::encodeName(QDir(other.directory()).filePath(name)).constData(),
+                           QFile::encodeName(QDir(fixture.directory()).filePath(name)).constData()),
+                  0);
+
+    journal.open();
+    EXPECT_EQ(journal.changeMarker(), otherMarker);
+    EXPECT_EQ(journal.balances(Courant), (JournalBalances{11, 0}));
+    EXPECT_FALSE(journal.find(3));
 }
 
 // A BANQUE.DB that the store must refuse, built in dir.
@@ -230,12 +268,6 @@ void PrintTo(const ForeignDatabase &c, std::ostream *os)
 
 class JournalForeignDatabaseTest : public ::testing::TestWithParam<ForeignDatabase>
 {
-protected:
-    void SetUp() override
-    {
-        JournalSession::clearPasswords();
-        JournalSession::addPassword(QString::fromLatin1(JournalFixture::TablePassword));
-    }
 };
 
 TEST_P(JournalForeignDatabaseTest, IsRefusedNamedAndLeftAsItWas)
@@ -245,10 +277,10 @@ TEST_P(JournalForeignDatabaseTest, IsRefusedNamedAndLeftAsItWas)
     GetParam().make(database);
     const QByteArray before = contentOf(database);
 
-    const QString message = errorOf([&] { JournalFiles::prepare(dir.path()); });
+    Journal journal(dir.path(), Password);
+    const QString message = errorOf([&] { journal.open(); });
     EXPECT_TRUE(message.contains(QDir::toNativeSeparators(database))) << message.toStdString();
-    JournalTable table(dir.path());
-    EXPECT_THROW(table.open(), UserError);
+    EXPECT_FALSE(journal.isOpen());
 
     EXPECT_EQ(contentOf(database), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QLatin1String(JournalFiles::DatabaseName)})
@@ -280,16 +312,16 @@ INSTANTIATE_TEST_SUITE_P(
                             for (qsizetype i = 4096; i < bytes.size(); ++i)
                                 bytes[i] = char(0xA5);
                             writeFile(path, bytes);
-                            JournalSession::addPassword(QString::fromLatin1(JournalFixture::TablePassword));
                         }}),
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(JournalFilesTest, LockedDatabaseIsReportedAsLocked)
 {
     JournalFixture journal;
+    journal.journal().close();
     RawConnection holder(journal.databasePath());
     holder.run(QStringLiteral("BEGIN EXCLUSIVE"));
-    const QString message = errorOf([&] { JournalFiles::prepare(journal.directory()); });
+    const QString message = errorOf([&] { journal.journal().open(); });
     EXPECT_TRUE(message.contains(QStringLiteral("verrouillé"))) << message.toStdString();
     holder.run(QStringLiteral("ROLLBACK"));
 }
@@ -318,10 +350,10 @@ TEST_F(JournalFilesTest, CrashDuringACommitIsRolledBackAtTheNextStart)
     }
     ASSERT_GT(QFileInfo(QDir(crashed.path()).filePath(QStringLiteral("BANQUE.DB-journal"))).size(), 0);
 
-    JournalFiles::prepare(crashed.path());
-    JournalTable table(crashed.path());
-    table.open();
-    EXPECT_EQ(table.rowCount(), 1);
+    Journal restarted(crashed.path(), Password);
+    restarted.open();
+    EXPECT_EQ(restarted.balances(Courant), (JournalBalances{-1, 0}));
+    EXPECT_FALSE(restarted.find(2));
 }
 
 } // namespace

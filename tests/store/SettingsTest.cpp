@@ -367,7 +367,7 @@ TEST_F(SettingsFixture, StartupReadsEveryValueTyped)
     EXPECT_EQ(values.balances[0], (settings::StoredBalances{90, 100}));
     EXPECT_FALSE(values.balances[2].has_value()); // not a number: recomputed
     EXPECT_EQ(values.journalChangeMarker, QStringLiteral("id:7"));
-    EXPECT_EQ(values.tablePassword, QStringLiteral("AUTRE"));
+    EXPECT_EQ(settings::tablePassword(path()), QStringLiteral("AUTRE"));
 }
 
 struct OpeningCase

@@ -5,7 +5,7 @@
 #include "core/Numbers.h"
 #include "session/BalanceRecompute.h"
 #include "store/IniFile.h"
-#include "store/JournalTable.h"
+#include "store/Journal.h"
 
 #include <QFile>
 
@@ -22,8 +22,6 @@ void AccountsBench::declare(const std::vector<Account> &list, int currency, std:
     content += "[DeviseDefaut]\r\nDevise=" + QByteArray::number(currency) + "\r\n";
     writeIni(content);
 
-    JournalTable table(journal.directory());
-    table.open();
     AccountBook::SlotArray slotTable{};
     form = AccountsForm{};
     previous = PreviousNames{};
@@ -31,9 +29,9 @@ void AccountsBench::declare(const std::vector<Account> &list, int currency, std:
         AccountBook::Slot &slot = slotTable[i];
         slot.name = list[i].name;
         slot.openingText = list[i].opening;
-        slot.balances =
-            stale ? *stale
-                  : balances::calculSoldes(table, slot.name, parseNumber(slot.openingText).value_or(0));
+        slot.balances = stale ? *stale
+                              : balances::calculSoldes(journal.journal(), slot.name,
+                                                       parseNumber(slot.openingText).value_or(0));
         form.names[i] = list[i].name;
         form.openings[i] = list[i].opening;
         previous[i] = list[i].name;
@@ -69,9 +67,8 @@ void AccountsBench::followJournal(const QString &account)
     const int slot = accounts.slotOf(account);
     if (slot == 0)
         return;
-    JournalTable table(journal.directory());
-    table.open();
-    accounts.setBalances(slot, balances::calculSoldes(table, account, accounts.openingBalance(account)));
+    accounts.setBalances(
+        slot, balances::calculSoldes(journal.journal(), account, accounts.openingBalance(account)));
 }
 
 int AccountsBench::rowsOf(const QString &account) const

@@ -57,8 +57,7 @@ QString DataDirectoryFixture::companionPath() const
 
 void DataDirectoryFixture::prepareJournal() const
 {
-    JournalSession::addPassword(QString::fromLatin1(TablePassword));
-    JournalFiles::prepare(m_directory);
+    JournalFiles::prepare(m_directory, QString::fromLatin1(TablePassword));
 }
 
 } // namespace talvane

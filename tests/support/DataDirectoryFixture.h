@@ -30,8 +30,7 @@ public:
 
     QString databasePath() const;
     QString companionPath() const;
-    // Creates an empty journal unless there is one, with the built-in table password registered as the
-    // program registers it for a settings file without its own.
+    // Creates an empty journal unless there is one, protected by the built-in table password.
     void prepareJournal() const;
 
 private:

@@ -1,6 +1,8 @@
 #include "support/JournalFixture.h"
 
 #include "store/JournalFiles.h"
+#include "store/JournalRow.h"
+#include "store/JournalSchema.h"
 #include "store/JournalTransaction.h"
 
 #include <QSqlDatabase>
@@ -11,10 +13,9 @@
 
 namespace talvane {
 
-JournalFixture::JournalFixture()
+JournalFixture::JournalFixture() : m_journal(directory(), QString::fromLatin1(TablePassword))
 {
-    JournalSession::clearPasswords();
-    prepareJournal();
+    m_journal.open();
 }
 
 qint64 JournalFixture::add(const Operation &row)
@@ -24,48 +25,19 @@ qint64 JournalFixture::add(const Operation &row)
 
 QVector<qint64> JournalFixture::add(const QVector<Operation> &rows)
 {
-    return add(directory(), rows);
-}
-
-QVector<qint64> JournalFixture::add(const QString &directory, const QVector<Operation> &rows)
-{
-    JournalTable table(directory);
-    table.open();
     QVector<qint64> numbers;
-    JournalTransaction transaction(table);
-    for (const Operation &row : rows) {
-        table.append();
-        fill(table, row);
-        table.post();
-        numbers << table.value(QLatin1String(field::Number)).toLongLong();
-    }
+    JournalTransaction transaction(m_journal);
+    for (const Operation &row : rows)
+        numbers << m_journal.add(row);
     transaction.commit();
     return numbers;
 }
 
-QVector<Operation> JournalFixture::rows() const
-{
-    JournalTable table(directory());
-    table.open();
-    QVector<Operation> result;
-    for (table.first(); !table.eof(); table.next())
-        result << table.current();
-    return result;
-}
-
-std::optional<Operation> JournalFixture::row(qint64 number) const
-{
-    JournalTable table(directory());
-    table.open();
-    if (!table.locate(number))
-        return std::nullopt;
-    return table.current();
-}
-
 namespace {
 
-// Runs sql on a read-only connection of its own and hands every result row to take().
-template <typename Take> void readRaw(const QString &path, const QString &sql, Take take)
+// Runs sql on a connection of its own and hands every result row to take().
+template <typename Take>
+void runRaw(const QString &path, const QStringList &statements, bool readOnly, Take take)
 {
     static int counter = 0;
     const QString name = QStringLiteral("journal-fixture-raw-%1").arg(++counter);
@@ -73,14 +45,17 @@ template <typename Take> void readRaw(const QString &path, const QString &sql, T
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (readOnly)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (db.open()) {
-            QSqlQuery query(db);
-            if (query.exec(sql)) {
+            for (const QString &sql : statements) {
+                QSqlQuery query(db);
+                if (!query.exec(sql)) {
+                    error = query.lastError().text() + QStringLiteral(" in ") + sql;
+                    break;
+                }
                 while (query.next())
                     take(query);
-            } else {
-                error = query.lastError().text();
             }
         } else {
             error = db.lastError().text();
@@ -94,10 +69,31 @@ template <typename Take> void readRaw(const QString &path, const QString &sql, T
 
 } // namespace
 
+QVector<Operation> JournalFixture::rows() const
+{
+    QVector<Operation> result;
+    runRaw(databasePath(),
+           {QStringLiteral("SELECT %1 FROM BANQUE ORDER BY NUMOPERATION").arg(journal::columnList())}, true,
+           [&](const QSqlQuery &query) { result << journal::operationFromQuery(query, databasePath()); });
+    return result;
+}
+
+std::optional<Operation> JournalFixture::row(qint64 number) const
+{
+    std::optional<Operation> result;
+    runRaw(databasePath(),
+           {QStringLiteral("SELECT %1 FROM BANQUE WHERE NUMOPERATION = %2")
+                .arg(journal::columnList())
+                .arg(number)},
+           true,
+           [&](const QSqlQuery &query) { result = journal::operationFromQuery(query, databasePath()); });
+    return result;
+}
+
 QVariantList JournalFixture::queryRow(const QString &sql) const
 {
     QVariantList result;
-    readRaw(databasePath(), sql, [&](const QSqlQuery &query) {
+    runRaw(databasePath(), {sql}, true, [&](const QSqlQuery &query) {
         if (!result.isEmpty())
             return;
         for (int i = 0; i < query.record().count(); ++i)
@@ -109,23 +105,15 @@ QVariantList JournalFixture::queryRow(const QString &sql) const
 QStringList JournalFixture::queryColumn(const QString &sql, int column) const
 {
     QStringList result;
-    readRaw(databasePath(), sql, [&](const QSqlQuery &query) { result << query.value(column).toString(); });
+    runRaw(databasePath(), {sql}, true,
+           [&](const QSqlQuery &query) { result << query.value(column).toString(); });
     return result;
 }
 
-void JournalFixture::fill(JournalTable &table, const Operation &row)
+void JournalFixture::writeBehindTheJournal(const QStringList &statements) const
 {
-    auto optional = [](const auto &value) { return value ? QVariant(*value) : QVariant(); };
-    table.setValue(QLatin1String(field::Account), row.account);
-    table.setValue(QLatin1String(field::Date), row.date.isValid() ? QVariant(row.date) : QVariant());
-    table.setValue(QLatin1String(field::Mode), row.mode);
-    table.setValue(QLatin1String(field::Cheque), optional(row.cheque));
-    table.setValue(QLatin1String(field::Label), row.label);
-    table.setValue(QLatin1String(field::Post), row.post);
-    table.setValue(QLatin1String(field::Debit), optional(row.debit));
-    table.setValue(QLatin1String(field::Credit), optional(row.credit));
-    table.setValue(QLatin1String(field::Cleared), row.cleared);
-    table.setValue(QLatin1String(field::Automatic), row.automatic);
+    runRaw(databasePath(), QStringList{QStringLiteral("PRAGMA ignore_check_constraints = ON")} + statements,
+           false, [](const QSqlQuery &) {});
 }
 
 Operation JournalFixture::debit(const QString &account, QDate date, double amount, const QString &post)

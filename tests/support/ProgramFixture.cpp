@@ -1,7 +1,7 @@
 #include "ProgramFixture.h"
 
+#include "store/Journal.h"
 #include "store/JournalFiles.h"
-#include "store/JournalTable.h"
 #include "store/Settings.h"
 #include "support/Controls.h"
 #include "support/JournalFixture.h"
@@ -20,8 +20,6 @@ namespace talvane {
 
 ProgramFixture::ProgramFixture()
 {
-    // The built-in table password, as the program registers it for a settings file without its own.
-    JournalSession::addPassword(QString::fromLatin1(TablePassword));
     m_passwordWatch.setInterval(5);
     QObject::connect(&m_passwordWatch, &QTimer::timeout, [this] { answerOpenPasswordScreen(); });
 }
@@ -47,16 +45,16 @@ void ProgramFixture::addOperation(const QString &account, double debit, double c
         row.credit = credit;
     row.cleared = cleared ? QStringLiteral("E") : QStringLiteral(" ");
     row.automatic = QStringLiteral(" ");
-    prepareJournal();
-    JournalFixture::add(directory(), {row});
+    Journal journal(directory(), QString::fromLatin1(TablePassword));
+    journal.open();
+    journal.add(row);
 }
 
 QString ProgramFixture::journalChangeMarker() const
 {
-    prepareJournal();
-    JournalTable table(directory());
-    table.open();
-    return table.changeMarker();
+    Journal journal(directory(), QString::fromLatin1(TablePassword));
+    journal.open();
+    return journal.changeMarker();
 }
 
 void ProgramFixture::answerPassword(const QString &password)

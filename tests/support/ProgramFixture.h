@@ -20,6 +20,7 @@ namespace talvane {
 class ProgramFixture : public DataDirectoryFixture
 {
 public:
+    static constexpr auto TablePassword = "MARVEK"; // the settings' default
     enum class Button { Valid, Modif, Cancel, Escape, CloseWindow };
     // A null text leaves its box as the previous showing left it; any other text replaces the box's content.
     struct PasswordAnswer
@@ -35,7 +36,8 @@ public:
 
     QString dataDirectory() const { return directory(); }
 
-    // Rows written straight into the journal of the data directory (with the built-in table password).
+    // Rows written into the journal of the data directory by a journal of its own (with the built-in table
+    // password), as another program would.
     void addOperation(const QString &account, double debit, double credit, bool cleared = false,
                       QDate date = QDate(1999, 3, 1)) const;
     QString journalChangeMarker() const;

@@ -7,8 +7,8 @@
 #include "session/AccountsValidation.h"
 #include "session/Prompts.h"
 #include "store/IniFile.h"
+#include "store/Journal.h"
 #include "store/JournalFiles.h"
-#include "store/JournalTable.h"
 #include "store/Settings.h"
 #include "ui/widgets/BusyCursor.h"
 #include "ui/widgets/CapitalsValidator.h"
@@ -66,17 +66,17 @@ void setTextKeepingCursor(QLineEdit *edit, const QString &text)
 
 } // namespace
 
-TCreCompte::TCreCompte(AccountBook &accounts, QString settingsPath, QString dataDirectory, Prompts &prompts,
+TCreCompte::TCreCompte(AccountBook &accounts, QString settingsPath, Journal &journal, Prompts &prompts,
                        Help &help, QWidget *parent)
     : BandedWindow(BandScheme::Green, parent), m_accounts(accounts), m_settingsPath(std::move(settingsPath)),
-      m_dataDirectory(std::move(dataDirectory)), m_prompts(prompts)
+      m_journal(journal), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("CreCompte"));
     setWindowTitle(QStringLiteral("Création de vos comptes"));
     setWindowFlags(Qt::Window);
 
-    m_runner = [this](const CurrencyConversion::Work &work) {
-        return runWithProgress(this, QStringLiteral("Changement de la devise par défaut en cours..."), work);
+    m_runner = [this](const QString &label, const CurrencyConversion::Work &work) {
+        return runWithProgress(this, label, work);
     };
 
     m_statusBar = helpLineBar(this);
@@ -195,14 +195,9 @@ void TCreCompte::loadFromAccounts()
     showForm();
 }
 
-void TCreCompte::setProgressRunner(CurrencyConversion::Runner runner)
+void TCreCompte::setProgressRunner(ProgressRunner runner)
 {
     m_runner = std::move(runner);
-}
-
-bool TCreCompte::isJournalOpen() const
-{
-    return m_journal && m_journal->isOpen();
 }
 
 void TCreCompte::activatedAfterShow()
@@ -220,8 +215,7 @@ void TCreCompte::FormActivate()
 {
     guarded(m_prompts, [this] {
         BusyCursor busy;
-        if (!m_journal)
-            openJournal();
+        m_journal.open();
         m_previous = {};
         for (int k = 1; k <= book::AccountSlots; ++k)
             m_previous[std::size_t(k - 1)] = m_accounts.name(k);
@@ -308,7 +302,7 @@ void TCreCompte::BtValideClick()
         return;
     m_validating = true;
     guarded(m_prompts, [this] {
-        JournalTable &journal = openJournal();
+        m_journal.open();
         m_form = formFromBoxes();
         // Whatever happens, the boxes show what the validation made of them.
         struct Redraw
@@ -319,13 +313,16 @@ void TCreCompte::BtValideClick()
         AccountsValidation::ScreenHooks hooks;
         hooks.formChanged = [this] { showForm(); };
         hooks.focusFirstName = [this] { m_names[0]->setFocus(Qt::OtherFocusReason); };
-        hooks.runner = m_runner;
-        AccountsValidation validation(m_form, m_previous, m_accounts, journal, m_settingsPath, m_prompts,
+        hooks.runner = [this](const CurrencyConversion::Work &work) {
+            return m_runner(QString::fromUtf8(ConversionLabel), work);
+        };
+        hooks.removalRunner = [this](const CurrencyConversion::Work &work) {
+            return m_runner(QString::fromUtf8(RemovalLabel), work);
+        };
+        AccountsValidation validation(m_form, m_previous, m_accounts, m_journal, m_settingsPath, m_prompts,
                                       hooks);
-        if (validation.validate()) {
-            closeJournal();
+        if (validation.validate())
             hide();
-        }
     });
     m_validating = false;
 }
@@ -338,7 +335,6 @@ void TCreCompte::BtAnnuleClick()
         m_form = stored;
         showForm();
         m_names[0]->setFocus(Qt::OtherFocusReason);
-        closeJournal();
         hide();
     });
 }
@@ -361,25 +357,6 @@ void TCreCompte::showForm()
         setTextKeepingCursor(m_openings[std::size_t(k - 1)], m_form.opening(k));
     }
     (m_form.euro ? m_euro : m_franc)->setChecked(true);
-}
-
-JournalTable &TCreCompte::openJournal()
-{
-    if (!m_journal)
-        m_journal = std::make_unique<JournalTable>(m_dataDirectory);
-    if (!m_journal->isOpen()) {
-        // The start-up registered the table password already; registering it again costs nothing and lets
-        // the screen stand on its own.
-        JournalSession::addPassword(settings::tablePassword(IniFile(m_settingsPath)));
-        m_journal->open();
-    }
-    return *m_journal;
-}
-
-void TCreCompte::closeJournal()
-{
-    if (m_journal)
-        m_journal->close();
 }
 
 } // namespace talvane

@@ -18,7 +18,7 @@ namespace talvane {
 class AccountBook;
 class Help;
 class HintLine;
-class JournalTable;
+class Journal;
 class Prompts;
 
 // "Création de vos comptes": the names and opening balances of the ten account slots and the default
@@ -31,19 +31,27 @@ public:
     static constexpr int HelpTopic = 8;
     static constexpr int TypingLimit = 10;
 
-    TCreCompte(AccountBook &accounts, QString settingsPath, QString dataDirectory, Prompts &prompts,
-               Help &help, QWidget *parent = nullptr);
+    // A long piece of journal work (currency change, removal of an account's operations) under the
+    // text that tells what it does.
+    using ProgressRunner = std::function<bool(const QString &label, const CurrencyConversion::Work &work)>;
+
+    // The journal is the program's: the screen opens it when it is closed and leaves it open.
+    TCreCompte(AccountBook &accounts, QString settingsPath, Journal &journal, Prompts &prompts, Help &help,
+               QWidget *parent = nullptr);
     ~TCreCompte() override;
 
     // Shows the account table's names, opening texts and currency in the boxes (after the start-up loaded
     // them; the boxes keep what the user typed otherwise).
     void loadFromAccounts();
-    // How the journal conversion shows its progress; a modal progress dialog unless replaced.
-    void setProgressRunner(CurrencyConversion::Runner runner);
+    // How the long journal work shows its progress; a modal progress dialog unless replaced.
+    void setProgressRunner(ProgressRunner runner);
+
+    // The texts of the progress window.
+    static constexpr auto ConversionLabel = "Changement de la devise par défaut en cours...";
+    static constexpr auto RemovalLabel = "Suppression des opérations du compte en cours...";
 
     // AnciensNoms: the account names of the last activation.
     const PreviousNames &previousNames() const { return m_previous; }
-    bool isJournalOpen() const;
     HintLine &hintLine() const { return *m_hintLine; }
 
 protected:
@@ -63,15 +71,12 @@ private:
     QGroupBox *currencyGroup();
     AccountsForm formFromBoxes() const;
     void showForm();
-    JournalTable &openJournal();
-    void closeJournal();
 
     AccountBook &m_accounts;
     QString m_settingsPath;
-    QString m_dataDirectory;
+    Journal &m_journal;
     Prompts &m_prompts;
-    CurrencyConversion::Runner m_runner;
-    std::unique_ptr<JournalTable> m_journal;
+    ProgressRunner m_runner;
     AccountsForm m_form;
     PreviousNames m_previous;
 

@@ -8,7 +8,7 @@
 #include "session/SavedStateBuilder.h"
 #include "session/StartupSequence.h"
 #include "store/IniFile.h"
-#include "store/JournalTable.h"
+#include "store/Journal.h"
 #include "store/Settings.h"
 #include "ui/shell/TMotPasse.h"
 #include "ui/shell/TitleColumn.h"
@@ -43,10 +43,10 @@ void styleMenuButton(QPushButton *button)
 } // namespace
 
 TPrincipale::TPrincipale(const ProgramContext &context, AccountBook &accounts, EnvironmentModels &models,
-                         ScreenOpener &opener, QWidget *parent)
+                         Journal &journal, ScreenOpener &opener, QWidget *parent)
     : MenuWindow(BandScheme::MainMenu, shell::applicationTitle(), HelpTopic, context.prompts, context.help,
                  opener, parent),
-      m_context(context), m_accounts(accounts), m_models(models)
+      m_context(context), m_accounts(accounts), m_models(models), m_journal(journal)
 {
     setObjectName(QStringLiteral("Principale"));
 
@@ -165,9 +165,7 @@ void TPrincipale::firstActivation()
     std::optional<StartupSequence::CurrencyMismatch> mismatch;
     const bool loaded = guarded(m_context.prompts, [&] {
         BusyCursor busy;
-        if (!m_journal)
-            m_journal = std::make_unique<JournalTable>(m_context.dataDirectory);
-        StartupSequence sequence(settingsPath(), *m_journal, m_models, m_accounts);
+        StartupSequence sequence(settingsPath(), m_journal, m_models, m_accounts);
         debitDue = sequence.run();
         mismatch = sequence.currencyMismatch();
     });
@@ -211,7 +209,7 @@ void TPrincipale::quit()
     QString failure;
     try {
         BusyCursor busy;
-        const QString marker = m_journal && m_journal->isOpen() ? m_journal->changeMarker() : QString();
+        const QString marker = m_journal.isOpen() ? m_journal.changeMarker() : QString();
         settings::sauveIni(settingsPath(), buildSavedState(m_models, m_accounts, marker));
         saved = true;
     } catch (const UserError &error) {
@@ -239,8 +237,7 @@ void TPrincipale::quit()
 void TPrincipale::end(int exitCode)
 {
     m_ending = true;
-    if (m_journal)
-        m_journal->close();
+    m_journal.close();
     emit endRequested(exitCode);
 }
 

@@ -10,7 +10,7 @@ namespace talvane {
 
 class AccountBook;
 class EnvironmentModels;
-class JournalTable;
+class Journal;
 class TMotPasse;
 
 // The main menu. Its first activation asks for the password, loads the environment and the accounts and
@@ -25,16 +25,15 @@ public:
     static constexpr int MinimumDisplayDepth = 16;
 
     TPrincipale(const ProgramContext &context, AccountBook &accounts, EnvironmentModels &models,
-                ScreenOpener &opener, QWidget *parent = nullptr);
+                Journal &journal, ScreenOpener &opener, QWidget *parent = nullptr);
     ~TPrincipale() override;
 
     void setPasswordScreen(TMotPasse *screen) { m_passwordScreen = screen; }
 
     // DejaDemarre: the first activation has loaded everything.
     bool hasStarted() const { return m_started; }
-    // TableBanque: the main window's cursor on the journal, open from the start to the end of the run
-    // (null before the start).
-    JournalTable *journal() const { return m_journal.get(); }
+    // TableBanque: the program's journal, opened by the start-up and closed when the program ends.
+    Journal &journal() const { return m_journal; }
     QString settingsPath() const;
 
     // The quit sequence: settings saved, goodbye played, then the end. When the save fails, the user
@@ -60,7 +59,7 @@ private:
     AccountBook &m_accounts;
     EnvironmentModels &m_models;
     TMotPasse *m_passwordScreen = nullptr;
-    std::unique_ptr<JournalTable> m_journal;
+    Journal &m_journal;
     bool m_started = false;
     bool m_starting = false;
     bool m_ending = false;

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -38,7 +39,7 @@ protected:
     TCreCompte &screen()
     {
         if (!m_screen) {
-            m_screen = std::make_unique<TCreCompte>(bench.accounts, bench.iniPath(), bench.directory(),
+            m_screen = std::make_unique<TCreCompte>(bench.accounts, bench.iniPath(), bench.journal.journal(),
                                                     bench.prompts, help);
         }
         return *m_screen;
@@ -178,10 +179,10 @@ TEST_F(TCreCompteTest, TypingIsUpperCaseAndStopsAtTenCharacters)
 TEST_F(TCreCompteTest, ActivationOpensTheJournalAndTakesTheAccountNames)
 {
     bench.declareNumbered(2);
-    EXPECT_FALSE(screen().isJournalOpen());
+    bench.journal.journal().close();
     open();
     EXPECT_TRUE(screen().windowState() & Qt::WindowMaximized);
-    EXPECT_TRUE(screen().isJournalOpen());
+    EXPECT_TRUE(bench.journal.journal().isOpen());
     EXPECT_EQ(screen().previousNames()[0], QStringLiteral("C1"));
     EXPECT_EQ(screen().previousNames()[1], QStringLiteral("C2"));
     EXPECT_EQ(screen().previousNames()[2], QString());
@@ -268,7 +269,7 @@ TEST(TCreCompteRealBoxTest, EuroClickLostBehindTheCurrencyWarning)
     AccountsBench bench;
     MessageBoxPrompts prompts;
     RecordingHelp help;
-    TCreCompte screen(bench.accounts, bench.iniPath(), bench.directory(), prompts, help);
+    TCreCompte screen(bench.accounts, bench.iniPath(), bench.journal.journal(), prompts, help);
     screen.show();
     screen.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
@@ -315,7 +316,7 @@ TEST_F(TCreCompteTest, ValidationStoresTheAccountsAndClosesTheScreen)
 
     EXPECT_TRUE(bench.prompts.isEmpty());
     EXPECT_FALSE(screen().isVisible());
-    EXPECT_FALSE(screen().isJournalOpen());
+    EXPECT_TRUE(bench.journal.journal().isOpen()) << "the journal is the program's: it stays open";
     EXPECT_EQ(bench.accounts.accountList()->stringList(),
               QStringList({QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("NOUVEAU")}));
     EXPECT_EQ(bench.accounts.balances(2), (BalancePair{15, 20}));
@@ -396,6 +397,35 @@ TEST_F(TCreCompteTest, CurrencyChangeShowsConvertedOpeningsWhole)
     EXPECT_FALSE(screen().isVisible());
 }
 
+// Removing an account with many rows used to hold the window for seconds without a word: it runs
+// behind the same progress window as the currency change, under its own text.
+TEST_F(TCreCompteTest, AccountRemovalRunsBehindTheProgressWindow)
+{
+    bench.declareNumbered(2);
+    bench.addDebit(QStringLiteral("C2"), 5);
+    open();
+    retype(nameBox(2), QString());
+    bench.prompts.answerNext(true);
+    QStringList shown;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const auto *dialog = screen().findChild<QProgressDialog *>();
+        if (dialog && dialog->isVisible() && !shown.contains(dialog->labelText()))
+            shown << dialog->labelText();
+    });
+    watch.start();
+
+    click("BtValide");
+    watch.stop();
+
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8(TCreCompte::RemovalLabel)});
+    EXPECT_EQ(bench.rowsOf(QStringLiteral("C2")), 0);
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral("Toutes les opérations de ce compte ont été supprimées !")});
+    EXPECT_FALSE(screen().isVisible());
+}
+
 TEST_F(TCreCompteTest, ASettingsFileThatCannotBeWrittenKeepsTheScreenOpen)
 {
     bench.declareNumbered(1);
@@ -433,7 +463,7 @@ TEST_F(TCreCompteTest, ReturnRestoresTheStoredAccountsAndCurrency)
     EXPECT_TRUE(franc()->isChecked());
     EXPECT_EQ(screen().focusWidget(), nameBox(1));
     EXPECT_FALSE(screen().isVisible());
-    EXPECT_FALSE(screen().isJournalOpen());
+    EXPECT_TRUE(bench.journal.journal().isOpen());
     EXPECT_EQ(messages(), QStringList());
 }
 

@@ -1,0 +1,626 @@
+#include "store/Journal.h"
+
+#include "core/UserError.h"
+#include "store/Filter.h"
+#include "store/JournalConnection.h"
+#include "store/JournalFiles.h"
+#include "store/JournalRow.h"
+#include "store/JournalSchema.h"
+#include "store/JournalStatements.h"
+
+#include <QDir>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace talvane {
+
+namespace {
+
+const QString Reading = QStringLiteral("la lecture");
+const QString Summing = QStringLiteral("le calcul des soldes");
+
+// Releases a cached statement (and with it SQLite's read lock) however the reading ends.
+class Finished
+{
+public:
+    explicit Finished(QSqlQuery &query) : m_query(query) {}
+    ~Finished() { m_query.finish(); }
+    Finished(const Finished &) = delete;
+    Finished &operator=(const Finished &) = delete;
+
+private:
+    QSqlQuery &m_query;
+};
+
+void bind(QSqlQuery &query, const QVariantList &values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query.bindValue(int(i), values[i]);
+}
+
+void checkCurrencyCode(int currency)
+{
+    if (currency != 0 && currency != 18) {
+        throw UserError(
+            QStringLiteral("Le code de devise %1 est inconnu : seuls 0 (franc) et 18 (euro) sont admis.")
+                .arg(currency));
+    }
+}
+
+} // namespace
+
+struct Journal::Impl
+{
+    Impl(QString dir, QString tablePassword)
+        : directory(std::move(dir)), password(std::move(tablePassword)),
+          path(JournalFiles::databasePath(directory))
+    {
+    }
+
+    QString directory;
+    QString password;
+    QString path;
+    std::unique_ptr<JournalConnection> connection;
+    bool transaction = false;
+
+    QString shownPath() const { return QDir::toNativeSeparators(path); }
+
+    JournalConnection &open()
+    {
+        if (!connection)
+            throw UserError(QStringLiteral("Le journal %1 n'est pas ouvert.").arg(shownPath()));
+        return *connection;
+    }
+
+    QSqlQuery &statement(const QString &sql) { return open().cached(sql); }
+
+    void exec(QSqlQuery &query, const QString &action) { open().exec(query, action); }
+
+    void run(const QString &sql, const QString &action)
+    {
+        QSqlQuery &query = statement(sql);
+        exec(query, action);
+        query.finish();
+    }
+
+    void rollbackQuietly()
+    {
+        if (!connection)
+            return;
+        try {
+            QSqlQuery &query = connection->cached(QStringLiteral("ROLLBACK"));
+            query.exec(); // fails harmlessly when SQLite already rolled back after an I/O error
+            query.finish();
+        } catch (const UserError &) {
+            // Nothing more can be undone; the next statement reports the state of the file.
+        }
+    }
+
+    void countChange(const QString &action)
+    {
+        run(QStringLiteral("UPDATE JOURNAL_INFO SET CHANGES = CHANGES + 1 WHERE ID = 1"), action);
+    }
+
+    // One write: its own transaction, or part of the open one. The body says whether it wrote anything;
+    // only then does the change marker move.
+    template <typename Body> bool write(const QString &action, Body body)
+    {
+        open();
+        const bool own = !transaction;
+        if (own)
+            run(QStringLiteral("BEGIN IMMEDIATE"), action);
+        try {
+            const bool changed = body();
+            if (changed)
+                countChange(action);
+            if (own)
+                run(QStringLiteral("COMMIT"), action);
+            return changed;
+        } catch (...) {
+            if (own)
+                rollbackQuietly();
+            throw;
+        }
+    }
+
+    // Refuses the row whose amount is not a number, showing what it holds.
+    [[noreturn]] void refuseAmountsOf(qint64 number)
+    {
+        QSqlQuery &query = statement(journal::sql::storedAmounts());
+        query.bindValue(0, number);
+        exec(query, Reading);
+        QString stored;
+        {
+            const Finished released(query);
+            if (query.next()) {
+                for (int column = 0; column < 2 && stored.isEmpty(); ++column) {
+                    const QVariant value = query.value(column);
+                    const bool numeric =
+                        value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong;
+                    if (!value.isNull() && (!numeric || !std::isfinite(value.toDouble())))
+                        stored = value.toString();
+                }
+            }
+        }
+        throw journal::amountNotANumber(shownPath(), number, stored);
+    }
+
+    // Before any sum, and before the currency change writes anything: no amount of the journal may be
+    // other than a number (a text, bytes, an infinity), which a sum would take for 0, for its leading
+    // digits or for an infinite balance.
+    void checkAmounts(const QString &action)
+    {
+        QSqlQuery &check = statement(journal::sql::firstAmountNotANumber());
+        exec(check, action);
+        QVariant first;
+        {
+            const Finished released(check);
+            if (check.next())
+                first = check.value(0);
+        }
+        if (!first.isNull())
+            refuseAmountsOf(first.toLongLong());
+    }
+
+    double sum(const QString &sql, const QVariantList &values)
+    {
+        QSqlQuery &query = statement(sql);
+        bind(query, values);
+        exec(query, Summing);
+        const Finished released(query);
+        return query.next() ? query.value(0).toDouble() : 0.0;
+    }
+
+    // Journals written before the partial index of the amounts that are not numbers get it now. One that
+    // cannot be written (read-only medium, another program's lock) is still checked, by a reading of
+    // every amount instead.
+    void addAmountIndex()
+    {
+        const QString present =
+            QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = '%1'")
+                .arg(QLatin1String(journal::AmountIndexName));
+        if (count(present, {}, Reading) > 0)
+            return;
+        try {
+            open().execute(journal::amountIndexStatement(), QStringLiteral("la mise à jour"));
+        } catch (const UserError &) {
+            // The same check statement then finds no index to read and reads the amounts.
+        }
+    }
+
+    std::vector<Operation> rows(QSqlQuery &query)
+    {
+        exec(query, Reading);
+        const Finished released(query);
+        std::vector<Operation> result;
+        while (query.next())
+            result.push_back(journal::operationFromQuery(query, shownPath()));
+        return result;
+    }
+
+    qint64 count(const QString &sql, const QVariantList &values, const QString &action)
+    {
+        QSqlQuery &query = statement(sql);
+        bind(query, values);
+        exec(query, action);
+        const Finished released(query);
+        return query.next() ? query.value(0).toLongLong() : 0;
+    }
+
+    // ---- the currency record ----
+
+    // Journals written before the currency was recorded have no column for it: it is added by the first
+    // record, inside that record's transaction.
+    bool hasCurrencyColumn()
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('JOURNAL_INFO') WHERE "
+                                    "UPPER(name) = 'DEVISE'"),
+                     {}, Reading) > 0;
+    }
+
+    void writeCurrency(int currency, const QString &action)
+    {
+        if (!hasCurrencyColumn())
+            open().execute(QStringLiteral("ALTER TABLE JOURNAL_INFO ADD COLUMN DEVISE INTEGER"), action);
+        QSqlQuery &update = statement(QStringLiteral("UPDATE JOURNAL_INFO SET DEVISE = ? WHERE ID = 1"));
+        update.bindValue(0, currency);
+        exec(update, action);
+        update.finish();
+    }
+
+    class LongWrite;
+};
+
+// A long write in one piece: its own transaction, or a savepoint of the open one, so that a cancel
+// undoes this write alone. Destroyed before finish(), it undoes the write.
+class Journal::Impl::LongWrite
+{
+public:
+    LongWrite(Journal::Impl &journal, QString action)
+        : m_journal(journal), m_action(std::move(action)), m_own(!journal.transaction)
+    {
+        m_journal.run(m_own ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT LONGWRITE"),
+                      m_action);
+    }
+    ~LongWrite()
+    {
+        if (!m_finished)
+            undo();
+    }
+    LongWrite(const LongWrite &) = delete;
+    LongWrite &operator=(const LongWrite &) = delete;
+
+    const QString &action() const { return m_action; }
+
+    void finish(bool changed)
+    {
+        if (changed)
+            m_journal.countChange(m_action);
+        m_journal.run(m_own ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE LONGWRITE"), m_action);
+        m_finished = true;
+    }
+
+private:
+    void undo()
+    {
+        m_finished = true;
+        if (m_own) {
+            m_journal.rollbackQuietly();
+            return;
+        }
+        try {
+            m_journal.open().execute(QStringLiteral("ROLLBACK TO LONGWRITE"), QStringLiteral("l'annulation"));
+            m_journal.open().execute(QStringLiteral("RELEASE LONGWRITE"), QStringLiteral("l'annulation"));
+        } catch (const UserError &) {
+            // SQLite already rolled back the whole transaction (an I/O error): nothing is left to undo.
+        }
+    }
+
+    Journal::Impl &m_journal;
+    QString m_action;
+    bool m_own;
+    bool m_finished = false;
+};
+
+Journal::Journal(QString directory, QString tablePassword)
+    : d(std::make_unique<Impl>(std::move(directory), std::move(tablePassword)))
+{
+}
+
+Journal::~Journal()
+{
+    close();
+}
+
+const QString &Journal::directory() const
+{
+    return d->directory;
+}
+
+QString Journal::databasePath() const
+{
+    return d->path;
+}
+
+void Journal::open()
+{
+    if (d->connection)
+        return;
+    JournalFiles::prepare(d->directory, d->password);
+    // Checked again: a missing file would be created empty by the read-write connection.
+    JournalConnection::checkHeader(d->path);
+    auto connection = std::make_unique<JournalConnection>(d->path, JournalConnection::Access::ReadWrite);
+    connection->checkAccess(d->password);
+    d->connection = std::move(connection);
+    d->transaction = false;
+    try {
+        d->addAmountIndex();
+    } catch (...) {
+        d->connection.reset();
+        throw;
+    }
+}
+
+void Journal::close()
+{
+    if (!d->connection)
+        return;
+    if (d->transaction) {
+        d->rollbackQuietly();
+        d->transaction = false;
+    }
+    d->connection.reset();
+}
+
+bool Journal::isOpen() const
+{
+    return bool(d->connection);
+}
+
+std::optional<Operation> Journal::find(qint64 number) const
+{
+    QSqlQuery &query = d->statement(journal::sql::fetchOne());
+    query.bindValue(0, number);
+    std::vector<Operation> found = d->rows(query);
+    if (found.empty())
+        return std::nullopt;
+    return std::move(found.front());
+}
+
+std::vector<Operation> Journal::month(const QString &account, QDate first, QDate last) const
+{
+    QSqlQuery &query = d->statement(journal::sql::monthView());
+    bind(query, Filter::accountMonth(account, first, last).bindings());
+    return d->rows(query);
+}
+
+std::optional<qint64> Journal::latestCheque(const QString &account) const
+{
+    QSqlQuery &query = d->statement(journal::sql::latestCheque());
+    bind(query, Filter::accountWithCheque(account).bindings());
+    d->exec(query, Reading);
+    const Finished released(query);
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
+std::vector<Operation> Journal::automaticOperations() const
+{
+    QSqlQuery &query = d->statement(journal::sql::automaticRows());
+    bind(query, Filter::automatic().bindings());
+    return d->rows(query);
+}
+
+JournalBalances Journal::balances(const QString &account) const
+{
+    d->checkAmounts(Summing);
+    QSqlQuery &query = d->statement(journal::sql::balances());
+    bind(query, Filter::account(account).bindings());
+    d->exec(query, Summing);
+    const Finished released(query);
+    if (!query.next())
+        return {};
+    return {query.value(0).toDouble(), query.value(1).toDouble()};
+}
+
+double Journal::postTotal(const QString &post, QDate from, QDate to,
+                          const std::optional<QString> &account) const
+{
+    d->checkAmounts(Summing);
+    if (account)
+        return d->sum(journal::sql::postTotalOfAccount(),
+                      Filter::accountPostPeriod(*account, post, from, to).bindings());
+    return d->sum(journal::sql::postTotal(), Filter::postPeriod(post, from, to).bindings());
+}
+
+std::array<double, 12> Journal::monthlySums(const QString &post, int year) const
+{
+    d->checkAmounts(Summing);
+    QSqlQuery &query = d->statement(journal::sql::monthlySums());
+    bind(query, Filter::postPeriod(post, QDate(year, 1, 1), QDate(year, 12, 31)).bindings());
+    d->exec(query, Summing);
+    const Finished released(query);
+    std::array<double, 12> sums{};
+    while (query.next()) {
+        const int month = query.value(0).toString().toInt();
+        if (month >= 1 && month <= 12)
+            sums[std::size_t(month - 1)] = query.value(1).toDouble();
+    }
+    return sums;
+}
+
+qint64 Journal::add(const Operation &row)
+{
+    const QVariantList values = journal::boundValues(row);
+    const QString action = QStringLiteral("l'enregistrement de l'opération");
+    qint64 number = 0;
+    d->write(action, [&] {
+        QSqlQuery &insertion = d->statement(journal::sql::insert());
+        bind(insertion, values);
+        d->exec(insertion, action);
+        number = insertion.lastInsertId().toLongLong();
+        insertion.finish();
+        return true;
+    });
+    return number;
+}
+
+void Journal::modify(const Operation &row)
+{
+    const QString action = QStringLiteral("l'enregistrement de l'opération");
+    if (!row.number)
+        throw UserError(
+            QStringLiteral("Une opération sans numéro ne peut pas être modifiée dans le journal %1.")
+                .arg(d->shownPath()));
+    QVariantList values = journal::boundValues(row);
+    values << *row.number;
+    d->write(action, [&] {
+        QSqlQuery &rewrite = d->statement(journal::sql::update());
+        bind(rewrite, values);
+        d->exec(rewrite, action);
+        const int affected = rewrite.numRowsAffected();
+        rewrite.finish();
+        if (affected == 0) {
+            throw UserError(QStringLiteral("L'opération n° %1 n'existe plus dans le journal %2 : elle a été "
+                                           "supprimée entre-temps.")
+                                .arg(*row.number)
+                                .arg(d->shownPath()));
+        }
+        return true;
+    });
+}
+
+bool Journal::remove(qint64 number)
+{
+    const QString action = QStringLiteral("la suppression de l'opération");
+    return d->write(action, [&] {
+        QSqlQuery &deletion = d->statement(journal::sql::remove());
+        deletion.bindValue(0, number);
+        d->exec(deletion, action);
+        const int affected = deletion.numRowsAffected();
+        deletion.finish();
+        return affected > 0;
+    });
+}
+
+std::optional<Operation> Journal::toggleCleared(qint64 number)
+{
+    const QString action = QStringLiteral("l'enregistrement de l'opération");
+    std::optional<Operation> written;
+    d->write(action, [&] {
+        QSqlQuery &toggle = d->statement(journal::sql::toggleCleared());
+        toggle.bindValue(0, number);
+        d->exec(toggle, action);
+        const Finished released(toggle);
+        if (toggle.next())
+            written = journal::operationFromQuery(toggle, d->shownPath());
+        return written.has_value();
+    });
+    return written;
+}
+
+bool Journal::removeAccount(const QString &account, const Progress &progress)
+{
+    Impl::LongWrite write(*d, QStringLiteral("la suppression des opérations du compte"));
+    const QVariantList accountValue = Filter::account(account).bindings();
+    const qint64 total = d->count(journal::sql::countAccount(), accountValue, write.action());
+    if (progress && !progress(0, total))
+        return false;
+    qint64 done = 0;
+    QSqlQuery &deletion = d->statement(journal::sql::removeAccountChunk());
+    for (;;) {
+        bind(deletion, accountValue + QVariantList{ChunkSize});
+        d->exec(deletion, write.action());
+        const qint64 removed = deletion.numRowsAffected();
+        deletion.finish();
+        if (removed <= 0)
+            break;
+        done += removed;
+        if (progress && !progress(done, total))
+            return false;
+    }
+    write.finish(done > 0);
+    return true;
+}
+
+bool Journal::convertCurrency(double factor, int newCurrency, const Progress &progress)
+{
+    if (!std::isfinite(factor) || factor <= 0)
+        throw UserError(QStringLiteral("Le facteur de conversion des montants n'est pas un nombre valide."));
+    checkCurrencyCode(newCurrency);
+    Impl::LongWrite write(*d, QStringLiteral("la conversion des montants"));
+    // A text where an amount belongs would be multiplied as 0 and lost: nothing is written then.
+    d->checkAmounts(write.action());
+    const qint64 total = d->count(journal::sql::countAll(), {}, write.action());
+    if (progress && !progress(0, total))
+        return false;
+
+    // Every amount changes, so every entry of the covering balance index would move to another place
+    // of it, one page write each: dropped and built again once at the end it costs a few seconds
+    // instead of many on a large journal. Both happen inside the transaction.
+    d->open().execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(journal::BalanceIndexName)),
+                      write.action());
+    QSqlQuery &end = d->statement(journal::sql::chunkEnd());
+    QSqlQuery &scale = d->statement(journal::sql::scaleAmounts());
+    qint64 done = 0;
+    qint64 after = 0; // numbering starts at 1
+    for (;;) {
+        end.bindValue(0, after);
+        end.bindValue(1, ChunkSize);
+        d->exec(end, write.action());
+        QVariant last;
+        {
+            const Finished released(end);
+            if (end.next())
+                last = end.value(0);
+        }
+        if (last.isNull())
+            break;
+        bind(scale, {factor, factor, after, last});
+        d->exec(scale, write.action());
+        done += scale.numRowsAffected();
+        scale.finish();
+        after = last.toLongLong();
+        if (progress && !progress(done, total))
+            return false;
+    }
+    d->open().execute(journal::balanceIndexStatement(), write.action());
+    d->writeCurrency(newCurrency, write.action());
+    write.finish(true);
+    return true;
+}
+
+std::optional<int> Journal::recordedCurrency() const
+{
+    if (!d->hasCurrencyColumn())
+        return std::nullopt;
+    QSqlQuery &query = d->statement(QStringLiteral("SELECT DEVISE FROM JOURNAL_INFO WHERE ID = 1"));
+    d->exec(query, Reading);
+    const Finished released(query);
+    if (query.next() && !query.value(0).isNull())
+        return query.value(0).toInt();
+    return std::nullopt;
+}
+
+void Journal::recordCurrency(int currency)
+{
+    checkCurrencyCode(currency);
+    const QString action = QStringLiteral("l'enregistrement de la devise");
+    d->write(action, [&] {
+        d->writeCurrency(currency, action);
+        return true;
+    });
+}
+
+QString Journal::changeMarker() const
+{
+    QSqlQuery &query =
+        d->statement(QStringLiteral("SELECT IDENTITY, CHANGES FROM JOURNAL_INFO WHERE ID = 1"));
+    d->exec(query, Reading);
+    const Finished released(query);
+    if (!query.next())
+        return {};
+    return query.value(0).toString() + QLatin1Char(':') + QString::number(query.value(1).toLongLong());
+}
+
+bool Journal::inTransaction() const
+{
+    return d->transaction;
+}
+
+void Journal::beginTransaction()
+{
+    d->open();
+    if (d->transaction) {
+        throw UserError(
+            QStringLiteral("Une transaction est déjà en cours sur le journal %1.").arg(d->shownPath()));
+    }
+    d->run(QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("le début d'une transaction"));
+    d->transaction = true;
+}
+
+void Journal::commitTransaction()
+{
+    if (!d->connection || !d->transaction) {
+        throw UserError(
+            QStringLiteral("Aucune transaction n'est en cours sur le journal %1.").arg(d->shownPath()));
+    }
+    d->transaction = false;
+    try {
+        d->run(QStringLiteral("COMMIT"), QStringLiteral("la validation"));
+    } catch (...) {
+        d->rollbackQuietly();
+        throw;
+    }
+}
+
+void Journal::rollbackTransaction()
+{
+    if (!d->connection || !d->transaction)
+        return;
+    d->transaction = false;
+    d->rollbackQuietly();
+}
+
+} // namespace talvane

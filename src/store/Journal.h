@@ -1,0 +1,131 @@
+#pragma once
+
+#include "core/Operation.h"
+
+#include <QDate>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace talvane {
+
+// Contributions of an account's operations by the full rule (an income of RECETTE when it is greater
+// than 0, otherwise an expense of DEPENSE; an empty amount counts as 0): every row in real, the rows
+// cleared "E" in bank. The opening balance is not part of them.
+struct JournalBalances
+{
+    double real = 0.0;
+    double bank = 0.0;
+    bool operator==(const JournalBalances &) const = default;
+};
+
+// The operations journal of one data directory: the file pair BANQUE.DB (SQLite) / BANQUE.PX. The
+// program makes one at start-up and hands it to every screen that reads or writes operations.
+//
+// open() checks the pair and the table password (and creates an empty journal when both files are
+// missing, see JournalFiles::prepare), gives a journal of an earlier version the index of the amounts
+// that are not numbers when it can, then keeps one connection until close(), which releases every file
+// handle so that the files can be copied or replaced. Reading and writing need the journal open
+// (UserError otherwise).
+//
+// Each write is one durable transaction that also advances the change marker, unless a
+// JournalTransaction is open: then the writes reach the file together at its commit, or not at all.
+// Every failure throws UserError with a French message that names BANQUE.DB; a failed write leaves
+// the journal as it was. An amount that is not a number (a text that another program wrote, an
+// infinity) is such a failure, naming its row, and is never taken for 0: when its row is read, and for
+// every sum and currency change while it is anywhere in the journal (a sum cannot tell which rows it
+// would have needed).
+class Journal
+{
+public:
+    // progress(done, total) between the chunks of a long write; false stops it and undoes it.
+    using Progress = std::function<bool(qint64 done, qint64 total)>;
+    // Rows written between two calls of a progress function.
+    static constexpr qint64 ChunkSize = 20000;
+
+    Journal(QString directory, QString tablePassword);
+    ~Journal(); // closes, rolling back an open transaction
+    Journal(const Journal &) = delete;
+    Journal &operator=(const Journal &) = delete;
+
+    const QString &directory() const;
+    QString databasePath() const;
+
+    void open(); // does nothing when open
+    void close();
+    bool isOpen() const;
+
+    // ---- reading ----
+
+    // The row with this number; nullopt when there is none.
+    std::optional<Operation> find(qint64 number) const;
+    // The month view of an account: its rows dated from first to last (both included), in date order,
+    // rows of one date in number order.
+    std::vector<Operation> month(const QString &account, QDate first, QDate last) const;
+    // The cheque number of the account's latest-dated row with a cheque number above 0 (of rows with
+    // that date, the last in number order); nullopt when the account has none.
+    std::optional<qint64> latestCheque(const QString &account) const;
+    // The rows marked automatic ("A"), in number order.
+    std::vector<Operation> automaticOperations() const;
+
+    // ---- sums ----
+
+    JournalBalances balances(const QString &account) const;
+    // The full rule summed over the rows of post dated from `from` to `to`, of one account or, without
+    // one, of all accounts.
+    double postTotal(const QString &post, QDate from, QDate to,
+                     const std::optional<QString> &account = std::nullopt) const;
+    // For each month of year, the sum over the rows of post (all accounts) of DEPENSE when it is
+    // greater than 0, otherwise RECETTE. Index 0 is January.
+    std::array<double, 12> monthlySums(const QString &post, int year) const;
+
+    // ---- writes ----
+
+    // Appends the row (its number is ignored) and returns the number the journal gave it: one more
+    // than the highest ever given, never one of a deleted row.
+    qint64 add(const Operation &row);
+    // Rewrites every field of the row with row.number; UserError when there is none.
+    void modify(const Operation &row);
+    // Deletes the row with this number; false when there was none (nothing is written then).
+    bool remove(qint64 number);
+    // ENREGISTRE becomes " " when it was "E", "E" otherwise; returns the row as written, nullopt when
+    // there is no row with this number (nothing is written then).
+    std::optional<Operation> toggleCleared(qint64 number);
+
+    // Deletes every row of account, ChunkSize rows at a time, calling progress before the first
+    // chunk and after each one. When progress returns false (or throws), every row is put back and
+    // the result is false (or the exception goes through). Returns true once removed. Inside a
+    // JournalTransaction only the removal is undone.
+    bool removeAccount(const QString &account, const Progress &progress = {});
+
+    // The change of the journal's currency: the amount that counts of every row (RECETTE when it is
+    // greater than 0, otherwise DEPENSE) times factor, the other left as it is, and the record of
+    // newCurrency (0 franc, 18 euro), as one transaction; progress as for removeAccount(). A factor
+    // that is not a positive number, an unknown currency or an amount stored as a text throws
+    // UserError before anything is written.
+    bool convertCurrency(double factor, int newCurrency, const Progress &progress = {});
+    // The currency of the amounts as recorded by convertCurrency() or recordCurrency(); nullopt for a
+    // journal written by an older version, which has no record.
+    std::optional<int> recordedCurrency() const;
+    // Records the currency (0 or 18, otherwise UserError) without touching any amount.
+    void recordCurrency(int currency);
+
+    // "<identity>:<count of committed writes>": equal markers mean the same journal, unchanged.
+    QString changeMarker() const;
+
+    bool inTransaction() const;
+
+private:
+    friend class JournalTransaction;
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction();
+
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace talvane

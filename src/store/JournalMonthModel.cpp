@@ -1,0 +1,153 @@
+#include "store/JournalMonthModel.h"
+
+#include "core/Numbers.h"
+#include "store/Journal.h"
+
+namespace talvane {
+
+namespace {
+
+QString dateText(QDate date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QString amountText(const std::optional<double> &amount)
+{
+    return amount ? formatAmount(*amount) : QString();
+}
+
+} // namespace
+
+JournalMonthModel::JournalMonthModel(Journal &journal, QObject *parent)
+    : QAbstractTableModel(parent), m_journal(journal)
+{
+}
+
+void JournalMonthModel::showMonth(const QString &account, QDate first, QDate last)
+{
+    std::vector<Operation> rows = m_journal.month(account, first, last);
+    beginResetModel();
+    m_account = account;
+    m_first = first;
+    m_last = last;
+    m_filter = Filter::accountMonth(account, first, last);
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void JournalMonthModel::reload()
+{
+    showMonth(m_account, m_first, m_last);
+}
+
+int JournalMonthModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int JournalMonthModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant JournalMonthModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= ColumnCount)
+        return {};
+    const Operation &row = m_rows[std::size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return display(row, index.column());
+    case Qt::EditRole:
+        return stored(row, index.column());
+    case Qt::TextAlignmentRole:
+        if (index.column() == Debit || index.column() == Credit)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        return {};
+    case NumberRole:
+        return row.number ? QVariant(*row.number) : QVariant();
+    case Qt::AccessibleTextRole:
+        return sentence(row);
+    default:
+        return {};
+    }
+}
+
+QVariant JournalMonthModel::display(const Operation &row, int column) const
+{
+    switch (column) {
+    case Date:
+        return dateText(row.date);
+    case Mode:
+        return row.mode;
+    case Cheque:
+        return row.cheque ? QString::number(*row.cheque) : QString();
+    case Label:
+        return row.label;
+    case Debit:
+        return amountText(row.debit);
+    case Credit:
+        return amountText(row.credit);
+    case Cleared:
+        return row.cleared;
+    default:
+        return {};
+    }
+}
+
+QVariant JournalMonthModel::stored(const Operation &row, int column) const
+{
+    const auto optional = [](const auto &value) { return value ? QVariant(*value) : QVariant(); };
+    const auto text = [](const QString &value) { return value.isEmpty() ? QVariant() : QVariant(value); };
+    switch (column) {
+    case Date:
+        return row.date.isValid() ? QVariant(row.date) : QVariant();
+    case Mode:
+        return text(row.mode);
+    case Cheque:
+        return optional(row.cheque);
+    case Label:
+        return text(row.label);
+    case Debit:
+        return optional(row.debit);
+    case Credit:
+        return optional(row.credit);
+    case Cleared:
+        return text(row.cleared);
+    default:
+        return {};
+    }
+}
+
+QString JournalMonthModel::sentence(const Operation &row) const
+{
+    QStringList parts;
+    parts << dateText(row.date) << row.mode;
+    if (row.cheque)
+        parts << QStringLiteral("chèque %1").arg(*row.cheque);
+    parts << row.label;
+    if (row.debit)
+        parts << QStringLiteral("dépense %1").arg(amountText(row.debit));
+    if (row.credit)
+        parts << QStringLiteral("recette %1").arg(amountText(row.credit));
+    parts << (row.isCleared() ? QStringLiteral("enregistrée en banque") : QStringLiteral("non enregistrée"));
+    parts.removeAll(QString());
+    return parts.join(QLatin1String(", "));
+}
+
+QVariant JournalMonthModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole) {
+        static const char *const titles[] = {"Date",    "Moyen",   "N°chèque", "Libellé de l'opération",
+                                             "Dépense", "Recette", "E"};
+        return QString::fromUtf8(titles[section]);
+    }
+    if (role == Qt::TextAlignmentRole && section == Date)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+} // namespace talvane

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/Operation.h"
+#include "store/Filter.h"
+
+#include <QAbstractTableModel>
+#include <QDate>
+#include <vector>
+
+namespace talvane {
+
+class Journal;
+
+// The month view of one account for the journal screen's grid, read only: the rows of the month in
+// date order (rows of one date in number order), in the columns of the grid. It holds the rows of
+// one month, never the journal, and reads them again only when told (showMonth(), reload()), so that
+// the screen decides when the grid follows its writes.
+class JournalMonthModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column { Date, Mode, Cheque, Label, Debit, Credit, Cleared, ColumnCount };
+    // On every cell: the row's NUMOPERATION (qint64), for the key lookup after a double click.
+    static constexpr int NumberRole = Qt::UserRole + 1;
+
+    explicit JournalMonthModel(Journal &journal, QObject *parent = nullptr);
+
+    // Reads the month; on failure (UserError) the model keeps the rows it showed.
+    void showMonth(const QString &account, QDate first, QDate last);
+    void reload();
+
+    // The month view's filter text, as the screen shows it.
+    const Filter &filter() const { return m_filter; }
+    const Operation &operationAt(int row) const { return m_rows.at(std::size_t(row)); }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    // Display: the date as 05/03/1999, amounts with two decimals, an empty field as an empty text.
+    // Edit: the stored value (QDate, qint64, double, QString; an empty field as a null variant).
+    // Accessible text: the whole row in one sentence, for screen readers.
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QVariant display(const Operation &row, int column) const;
+    QVariant stored(const Operation &row, int column) const;
+    QString sentence(const Operation &row) const;
+
+    Journal &m_journal;
+    QString m_account;
+    QDate m_first;
+    QDate m_last;
+    Filter m_filter;
+    std::vector<Operation> m_rows;
+};
+
+} // namespace talvane

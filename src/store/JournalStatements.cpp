@@ -1,0 +1,177 @@
+#include "store/JournalStatements.h"
+
+#include "store/Filter.h"
+#include "store/JournalSchema.h"
+
+namespace talvane::journal::sql {
+
+namespace {
+
+// A filter's condition does not depend on its values: they are bound.
+QString condition(const Filter &filter)
+{
+    return filter.sqlCondition();
+}
+
+QString selectRows()
+{
+    return QStringLiteral("SELECT %1 FROM BANQUE WHERE ").arg(columnList());
+}
+
+// The full rule of a row (of every balance): RECETTE when it is greater than 0, otherwise the
+// expense DEPENSE. An empty amount gives NULL, which TOTAL() skips: it counts as 0.
+const QString FullRule = QStringLiteral("CASE WHEN RECETTE > 0 THEN RECETTE ELSE -DEPENSE END");
+
+} // namespace
+
+QString fetchOne()
+{
+    return selectRows() + QStringLiteral("NUMOPERATION = ?");
+}
+
+QString monthView()
+{
+    return selectRows() + condition(Filter::accountMonth({}, {}, {})) +
+           QStringLiteral(" ORDER BY DATEOPERATION, NUMOPERATION");
+}
+
+QString latestCheque()
+{
+    return QStringLiteral("SELECT NUMCHEQUE FROM BANQUE WHERE ") + condition(Filter::accountWithCheque({})) +
+           QStringLiteral(" ORDER BY DATEOPERATION DESC, NUMOPERATION DESC LIMIT 1");
+}
+
+QString automaticRows()
+{
+    return selectRows() + condition(Filter::automatic()) + QStringLiteral(" ORDER BY NUMOPERATION");
+}
+
+QString balances()
+{
+    // FILTER rather than a CASE in the sum: one pass over the account's entries of the covering index,
+    // as fast as two sums that seek the cleared rows.
+    return QStringLiteral("SELECT TOTAL(%1), TOTAL(%1) FILTER (WHERE ENREGISTRE = 'E') FROM BANQUE WHERE ")
+               .arg(FullRule) +
+           condition(Filter::account({}));
+}
+
+QString postTotalOfAccount()
+{
+    return QStringLiteral("SELECT TOTAL(%1) FROM BANQUE WHERE ").arg(FullRule) +
+           condition(Filter::accountPostPeriod({}, {}, {}, {}));
+}
+
+QString postTotal()
+{
+    return QStringLiteral("SELECT TOTAL(%1) FROM BANQUE WHERE ").arg(FullRule) +
+           condition(Filter::postPeriod({}, {}, {}));
+}
+
+QString monthlySums()
+{
+    // The statistics rule: DEPENSE when it is greater than 0, otherwise RECETTE.
+    return QStringLiteral("SELECT SUBSTR(DATEOPERATION, 6, 2), "
+                          "TOTAL(CASE WHEN DEPENSE > 0 THEN DEPENSE ELSE RECETTE END) FROM BANQUE WHERE ") +
+           condition(Filter::postPeriod({}, {}, {})) + QStringLiteral(" GROUP BY 1");
+}
+
+QString firstAmountNotANumber()
+{
+    // The index's own condition: SQLite reads the index, not the amounts.
+    return QStringLiteral("SELECT MIN(NUMOPERATION) FROM BANQUE WHERE ") + amountNotANumberCondition();
+}
+
+QString storedAmounts()
+{
+    return QStringLiteral("SELECT DEPENSE, RECETTE FROM BANQUE WHERE NUMOPERATION = ?");
+}
+
+QString insert()
+{
+    QStringList names;
+    QStringList marks;
+    for (int column = Account; column < ColumnCount; ++column) {
+        names << QLatin1String(columnNames()[column]);
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO BANQUE (%1) VALUES (%2)")
+        .arg(names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+}
+
+QString update()
+{
+    QStringList sets;
+    for (int column = Account; column < ColumnCount; ++column)
+        sets << QLatin1String(columnNames()[column]) + QLatin1String(" = ?");
+    return QStringLiteral("UPDATE BANQUE SET %1 WHERE NUMOPERATION = ?").arg(sets.join(QLatin1String(", ")));
+}
+
+QString remove()
+{
+    return QStringLiteral("DELETE FROM BANQUE WHERE NUMOPERATION = ?");
+}
+
+QString toggleCleared()
+{
+    return QStringLiteral("UPDATE BANQUE SET ENREGISTRE = CASE WHEN ENREGISTRE = 'E' THEN ' ' ELSE 'E' END "
+                          "WHERE NUMOPERATION = ? RETURNING %1")
+        .arg(columnList());
+}
+
+QString countAll()
+{
+    return QStringLiteral("SELECT COUNT(*) FROM BANQUE");
+}
+
+QString chunkEnd()
+{
+    return QStringLiteral(
+        "SELECT MAX(NUMOPERATION) FROM (SELECT NUMOPERATION FROM BANQUE WHERE NUMOPERATION > ? "
+        "ORDER BY NUMOPERATION LIMIT ?)");
+}
+
+QString scaleAmounts()
+{
+    // Both CASEs read the amounts as they were before the update.
+    return QStringLiteral("UPDATE BANQUE SET "
+                          "RECETTE = CASE WHEN RECETTE > 0 THEN RECETTE * ? ELSE RECETTE END, "
+                          "DEPENSE = CASE WHEN RECETTE > 0 THEN DEPENSE ELSE DEPENSE * ? END "
+                          "WHERE NUMOPERATION > ? AND NUMOPERATION <= ?");
+}
+
+QString countAccount()
+{
+    return QStringLiteral("SELECT COUNT(*) FROM BANQUE WHERE ") + condition(Filter::account({}));
+}
+
+QString removeAccountChunk()
+{
+    return QStringLiteral(
+               "DELETE FROM BANQUE WHERE NUMOPERATION IN (SELECT NUMOPERATION FROM BANQUE WHERE ") +
+           condition(Filter::account({})) + QStringLiteral(" LIMIT ?)");
+}
+
+std::vector<Named> all()
+{
+    return {{"fetchOne", fetchOne()},
+            {"monthView", monthView()},
+            {"latestCheque", latestCheque()},
+            {"automaticRows", automaticRows()},
+            {"balances", balances()},
+            {"postTotalOfAccount", postTotalOfAccount()},
+            {"postTotal", postTotal()},
+            {"monthlySums", monthlySums()},
+            {"firstAmountNotANumber", firstAmountNotANumber()},
+            {"storedAmounts", storedAmounts()},
+            {"insert", insert()},
+            {"update", update()},
+            {"remove", remove()},
+            {"toggleCleared", toggleCleared()},
+            {"countAll", countAll()},
+            {"chunkEnd", chunkEnd()},
+            {"scaleAmounts", scaleAmounts()},
+            {"countAccount", countAccount()},
+            {"removeAccountChunk", removeAccountChunk()}};
+}
+
+} // namespace talvane::journal::sql

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace talvane::journal::sql {
+
+// The SQL texts that Journal runs on BANQUE, with '?' for every value. They are here, and not inside
+// the functions that run them, so that a test can ask SQLite how it runs each one (which index serves
+// it) without a copy that could drift from the code.
+
+// Every column (columnList()) of the row with this number.
+QString fetchOne();
+// The month view of an account: account, first day, last day; in date order, then number order.
+QString monthView();
+// NUMCHEQUE of the latest-dated row of an account that has a cheque number (the last of that date).
+QString latestCheque();
+// Every column of the automatic rows ("A"), in number order.
+QString automaticRows();
+
+// Sums of the full rule over an account's rows and over its cleared rows, in one pass over the covering
+// index.
+QString balances();
+// Sum of the full rule over a post's rows in a period, of one account or of all.
+QString postTotalOfAccount();
+QString postTotal();
+// The month ("01".."12") and the sum of the positive amount of a post's rows in each month of a period.
+QString monthlySums();
+// The first row of the whole journal whose amount is not a number (from the partial index made for it).
+QString firstAmountNotANumber();
+// DEPENSE and RECETTE of one row, as stored.
+QString storedAmounts();
+
+// Writes on one row: every column but the number (then the number, for the update).
+QString insert();
+QString update();
+QString remove();
+// Turns ENREGISTRE between "E" and " " and returns the row as written.
+QString toggleCleared();
+
+// Whole-journal writes, chunk by chunk.
+QString countAll();
+QString chunkEnd();     // after this number, rows in a chunk: the number that ends the chunk
+QString scaleAmounts(); // factor, factor, after, up to: the amount that counts, times the factor
+QString countAccount();
+QString removeAccountChunk(); // account, rows in a chunk
+
+struct Named
+{
+    const char *name;
+    QString text;
+};
+// Every statement above, by the name of its function.
+std::vector<Named> all();
+
+} // namespace talvane::journal::sql

@@ -1,0 +1,239 @@
+#include "store/Journal.h"
+#include "store/JournalMonthModel.h"
+#include "support/JournalFixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace talvane;
+
+namespace {
+
+const QString Courant = QStringLiteral("COURANT");
+const QString Epargne = QStringLiteral("EPARGNE");
+
+QVector<qint64> numbersOf(const std::vector<Operation> &rows)
+{
+    QVector<qint64> numbers;
+    for (const Operation &row : rows)
+        numbers << row.number.value_or(-1);
+    return numbers;
+}
+
+class JournalReadTest : public ::testing::Test
+{
+protected:
+    // Rows 1..5: two accounts, dates out of number order, both ends of March.
+    void addFiveRows()
+    {
+        fixture.add({JournalFixture::debit(Courant, QDate(1999, 3, 20), 10),
+                     JournalFixture::credit(Epargne, QDate(1999, 3, 5), 20),
+                     JournalFixture::debit(Courant, QDate(1999, 3, 5), 30),
+                     JournalFixture::credit(Courant, QDate(1999, 2, 28), 40),
+                     JournalFixture::debit(Courant, QDate(1999, 3, 31), 50)});
+    }
+
+    JournalFixture fixture;
+    Journal &journal = fixture.journal();
+};
+
+TEST_F(JournalReadTest, EmptyJournalFindsNothingAndSumsToZero)
+{
+    EXPECT_FALSE(journal.find(1));
+    EXPECT_TRUE(journal.month(Courant, QDate(1999, 3, 1), QDate(1999, 3, 31)).empty());
+    EXPECT_FALSE(journal.latestCheque(Courant));
+    EXPECT_TRUE(journal.automaticOperations().empty());
+    EXPECT_EQ(journal.balances(Courant), JournalBalances{});
+    EXPECT_EQ(journal.postTotal(QStringLiteral("LOYER"), QDate(1999, 1, 1), QDate(1999, 12, 31)), 0.0);
+    EXPECT_EQ(journal.monthlySums(QStringLiteral("LOYER"), 1999), (std::array<double, 12>{}));
+}
+
+TEST_F(JournalReadTest, FindReachesEveryRowWhateverItsAccount)
+{
+    addFiveRows();
+    ASSERT_TRUE(journal.find(2));
+    EXPECT_EQ(journal.find(2)->account, Epargne);
+    EXPECT_EQ(journal.find(2)->credit, 20.0);
+    EXPECT_FALSE(journal.find(99));
+    EXPECT_FALSE(journal.find(0));
+}
+
+TEST_F(JournalReadTest, MonthListsTheAccountsRowsByDateThenNumberBothEndsIncluded)
+{
+    addFiveRows();
+    fixture.add(JournalFixture::debit(Courant, QDate(1999, 3, 5), 60)); // number 6, same date as number 3
+    EXPECT_EQ(numbersOf(journal.month(Courant, QDate(1999, 3, 1), QDate(1999, 3, 31))),
+              (QVector<qint64>{3, 6, 1, 5}));
+    EXPECT_EQ(numbersOf(journal.month(Courant, QDate(1999, 2, 1), QDate(1999, 2, 28))), QVector<qint64>{4});
+    EXPECT_TRUE(journal.month(Courant, QDate(1998, 3, 1), QDate(1998, 3, 31)).empty());
+    EXPECT_TRUE(journal.month(QStringLiteral("L'AUTRE"), QDate(1999, 3, 1), QDate(1999, 3, 31)).empty());
+}
+
+TEST_F(JournalReadTest, LatestChequeFollowsTheLatestDateNotTheLargestNumber)
+{
+    auto cheque = [](QDate date, std::optional<qint64> number, const QString &account = Courant) {
+        Operation row = JournalFixture::debit(account, date, 1);
+        row.mode = QStringLiteral("CHEQUE");
+        row.cheque = number;
+        return row;
+    };
+    fixture.add({cheque(QDate(1999, 3, 10), 101), cheque(QDate(1999, 2, 1), 500),
+                 cheque(QDate(1999, 3, 11), 0), cheque(QDate(1999, 3, 12), std::nullopt),
+                 cheque(QDate(1999, 4, 1), 900, Epargne)});
+    EXPECT_EQ(journal.latestCheque(Courant), 101)
+        << "a cheque entered late with an older date does not count";
+
+    fixture.add({cheque(QDate(1999, 3, 10), 102), cheque(QDate(1999, 3, 10), 99)});
+    EXPECT_EQ(journal.latestCheque(Courant), 99) << "of one date, the last row in number order";
+    EXPECT_EQ(journal.latestCheque(Epargne), 900);
+    EXPECT_FALSE(journal.latestCheque(QStringLiteral("INCONNU")));
+}
+
+TEST_F(JournalReadTest, AutomaticOperationsAreTheRowsMarkedAInNumberOrder)
+{
+    Operation automatic = JournalFixture::debit(Courant, QDate(1999, 2, 10), 50);
+    automatic.automatic = QStringLiteral("A");
+    Operation lowerCase = automatic;
+    lowerCase.automatic = QStringLiteral("a");
+    const QVector<qint64> numbers =
+        fixture.add({automatic, JournalFixture::debit(Courant, QDate(1999, 1, 1), 1), lowerCase, automatic});
+    EXPECT_EQ(numbersOf(journal.automaticOperations()), (QVector<qint64>{numbers[0], numbers[3]}));
+
+    // The carry-over takes the mark off the old occurrence.
+    Operation old = *journal.find(numbers[0]);
+    old.automatic = QStringLiteral(" ");
+    journal.modify(old);
+    EXPECT_EQ(numbersOf(journal.automaticOperations()), QVector<qint64>{numbers[3]});
+}
+
+TEST_F(JournalReadTest, PostTotalUsesTheFullRuleOverThePeriodOfOneAccountOrAll)
+{
+    const QString loyer = QStringLiteral("LOYER");
+    Operation both = JournalFixture::credit(Courant, QDate(1999, 3, 15), 7, loyer);
+    both.debit = 100.0; // a row with both amounts above 0 counts its income only
+    fixture.add({JournalFixture::debit(Courant, QDate(1999, 3, 1), 10, loyer),
+                 JournalFixture::debit(Courant, QDate(1999, 3, 31), 20, loyer), both,
+                 JournalFixture::debit(Courant, QDate(1999, 4, 1), 1000, loyer),
+                 JournalFixture::debit(Courant, QDate(1999, 2, 28), 1000, loyer),
+                 JournalFixture::debit(Epargne, QDate(1999, 3, 10), 5, loyer),
+                 JournalFixture::debit(Courant, QDate(1999, 3, 10), 1000, QStringLiteral("AUTRE"))});
+    const QDate from(1999, 3, 1);
+    const QDate to(1999, 3, 31);
+    EXPECT_DOUBLE_EQ(journal.postTotal(loyer, from, to, Courant), -10 - 20 + 7);
+    EXPECT_DOUBLE_EQ(journal.postTotal(loyer, from, to), -10 - 20 + 7 - 5);
+    EXPECT_DOUBLE_EQ(journal.postTotal(loyer, QDate(1999, 3, 31), QDate(1999, 3, 31), Courant), -20)
+        << "a period of one day";
+    EXPECT_EQ(journal.postTotal(loyer, to, from), 0.0) << "an end before the start selects nothing";
+}
+
+TEST_F(JournalReadTest, MonthlySumsAddThePositiveAmountOfEveryAccountMonthByMonth)
+{
+    const QString post = QStringLiteral("DIVERS");
+    Operation zeroDebit = JournalFixture::credit(Epargne, QDate(2000, 2, 29), 30, post);
+    zeroDebit.debit = 0.0;
+    fixture.add({JournalFixture::debit(Courant, QDate(2000, 1, 1), 10, post),
+                 JournalFixture::credit(Epargne, QDate(2000, 1, 31), 5, post), zeroDebit,
+                 JournalFixture::debit(Courant, QDate(2000, 12, 31), 2, post),
+                 JournalFixture::debit(Courant, QDate(1999, 12, 31), 1000, post),
+                 JournalFixture::debit(Courant, QDate(2001, 1, 1), 1000, post),
+                 JournalFixture::debit(Courant, QDate(2000, 6, 15), 1000, QStringLiteral("AUTRE"))});
+    std::array<double, 12> expected{};
+    expected[0] = 15;
+    expected[1] = 30;
+    expected[11] = 2;
+    EXPECT_EQ(journal.monthlySums(post, 2000), expected);
+    EXPECT_EQ(journal.monthlySums(post, 1998), (std::array<double, 12>{}));
+}
+
+// ---- the month view model ----
+
+class JournalMonthModelTest : public JournalReadTest
+{
+protected:
+    JournalMonthModel model{journal};
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+
+    QString cell(int row, int column, int role = Qt::DisplayRole) const
+    {
+        return model.index(row, column).data(role).toString();
+    }
+};
+
+TEST_F(JournalMonthModelTest, ShowsTheMonthInTheGridsColumnsAndTexts)
+{
+    Operation cheque = JournalFixture::cleared(JournalFixture::debit(Courant, QDate(1999, 3, 5), 1234.5));
+    cheque.mode = QStringLiteral("CHEQUE");
+    cheque.cheque = 1234567;
+    cheque.label = QStringLiteral("Loyer de mars");
+    const QVector<qint64> numbers =
+        fixture.add({JournalFixture::credit(Courant, QDate(1999, 3, 20), 15.2449017237), cheque,
+                     JournalFixture::debit(Courant, QDate(1999, 4, 1), 1)});
+
+    model.showMonth(Courant, QDate(1999, 3, 1), QDate(1999, 3, 31));
+    EXPECT_EQ(model.filter().text(),
+              QStringLiteral("COMPTEBANCAIRE = 'COURANT' AND DATEOPERATION >= '01/3/1999' "
+                             "AND DATEOPERATION <= '31/3/1999'"));
+    ASSERT_EQ(model.rowCount(), 2);
+    ASSERT_EQ(model.columnCount(), 7);
+    QStringList titles;
+    for (int column = 0; column < model.columnCount(); ++column)
+        titles << model.headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("Date"), QStringLiteral("Moyen"), QStringLiteral("N°chèque"),
+                           QStringLiteral("Libellé de l'opération"), QStringLiteral("Dépense"),
+                           QStringLiteral("Recette"), QStringLiteral("E")}));
+
+    QStringList first;
+    for (int column = 0; column < model.columnCount(); ++column)
+        first << cell(0, column);
+    EXPECT_EQ(first, (QStringList{QStringLiteral("05/03/1999"), QStringLiteral("CHEQUE"),
+                                  QStringLiteral("1234567"), QStringLiteral("Loyer de mars"),
+                                  QStringLiteral("1234.50"), QString(), QStringLiteral("E")}));
+    EXPECT_EQ(cell(1, JournalMonthModel::Credit), QStringLiteral("15.24"));
+    EXPECT_EQ(model.index(1, JournalMonthModel::Credit).data(Qt::EditRole).toDouble(), 15.2449017237)
+        << "the stored amount, not its text";
+    EXPECT_TRUE(model.index(1, JournalMonthModel::Debit).data(Qt::EditRole).isNull());
+    EXPECT_EQ(model.index(0, JournalMonthModel::Date).data(Qt::EditRole).toDate(), QDate(1999, 3, 5));
+    EXPECT_EQ(model.index(0, JournalMonthModel::Label).data(JournalMonthModel::NumberRole).toLongLong(),
+              numbers[1]);
+    EXPECT_EQ(model.operationAt(1).number, numbers[0]);
+    EXPECT_EQ(model.index(0, JournalMonthModel::Debit).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                  Qt::AlignRight,
+              Qt::AlignRight);
+    EXPECT_EQ(
+        cell(0, JournalMonthModel::Mode, Qt::AccessibleTextRole),
+        QStringLiteral(
+            "05/03/1999, CHEQUE, chèque 1234567, Loyer de mars, dépense 1234.50, enregistrée en banque"));
+    EXPECT_EQ(model.flags(model.index(0, 0)) & Qt::ItemIsEditable, Qt::NoItemFlags)
+        << "the grid is read only";
+}
+
+TEST_F(JournalMonthModelTest, FollowsTheJournalOnlyWhenReloaded)
+{
+    addFiveRows();
+    model.showMonth(Courant, QDate(1999, 3, 1), QDate(1999, 3, 31));
+    ASSERT_EQ(model.rowCount(), 3);
+
+    const qint64 added = journal.add(JournalFixture::debit(Courant, QDate(1999, 3, 6), 7));
+    journal.remove(1);
+    Journal other(fixture.directory(), QString::fromLatin1(JournalFixture::TablePassword));
+    other.open();
+    const qint64 byAnother = other.add(JournalFixture::debit(Courant, QDate(1999, 3, 31), 8));
+    EXPECT_EQ(model.rowCount(), 3) << "the grid moves when the screen says so";
+
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    model.reload();
+    EXPECT_EQ(reset.count(), 1);
+    QVector<qint64> shown;
+    for (int row = 0; row < model.rowCount(); ++row)
+        shown << model.index(row, 0).data(JournalMonthModel::NumberRole).toLongLong();
+    EXPECT_EQ(shown, (QVector<qint64>{3, added, 5, byAnother}));
+
+    model.showMonth(Epargne, QDate(1999, 3, 1), QDate(1999, 3, 31));
+    EXPECT_EQ(model.rowCount(), 1);
+    model.showMonth(Courant, QDate(1999, 4, 1), QDate(1999, 4, 30));
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+} // namespace
