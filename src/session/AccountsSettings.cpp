@@ -1,5 +1,7 @@
 #include "session/AccountsSettings.h"
 
+#include "session/PendingAccounts.h"
+#include "store/Journal.h"
 #include "store/Settings.h"
 
 namespace talvane {
@@ -31,6 +33,21 @@ void AccountsSettings::store(const AccountBook::SlotArray &table, int currency,
     state.currency = currency;
     state.journalChangeMarker = journalMarker;
     settings::saveAccounts(m_path, state);
+}
+
+void AccountsSettings::store(const AccountBook::SlotArray &table, int currency, Journal &journal) const
+{
+    store(table, currency, journal.changeMarker());
+    journal.clearPendingSettings();
+}
+
+void AccountsSettings::recordPending(Journal &journal, const AccountBook::SlotArray &table, int currency)
+{
+    PendingAccounts pending;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        pending.accounts[i] = {table[i].name, table[i].name.isEmpty() ? QString() : table[i].openingText};
+    pending.currency = currency;
+    journal.setPendingSettings(pending.toText());
 }
 
 } // namespace talvane

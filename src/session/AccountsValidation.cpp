@@ -12,6 +12,7 @@
 #include "store/Filter.h"
 #include "store/IniFile.h"
 #include "store/Journal.h"
+#include "store/JournalTransaction.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -136,6 +137,7 @@ void AccountsValidation::changeCurrency()
 
     CurrencyConversion::Outcome outcome = CurrencyConversion::Outcome::Cancelled;
     CurrencyConversion conversion(m_journal, m_accounts, m_settingsPath);
+    conversion.setAfterJournalCommit(m_hooks.afterJournalCommit);
     if (m_prompts.confirm(QString::fromUtf8(CurrencyCaption),
                           QStringLiteral("Vous allez changer la devise par défaut.\nEtes-vous d'accord ?"))) {
         struct Redraw
@@ -267,7 +269,7 @@ bool AccountsValidation::store()
         slot.balances = balances::calculSoldes(m_journal, slot.name, openings[std::size_t(k - 1)]);
     }
     // The file first: when it cannot be written the account table keeps what the file holds.
-    AccountsSettings(m_settingsPath).store(table, m_accounts.currency(), m_journal.changeMarker());
+    AccountsSettings(m_settingsPath).store(table, m_accounts.currency(), m_journal);
     m_accounts.setSlots(table);
     return true;
 }
@@ -282,11 +284,20 @@ bool AccountsValidation::removeOperations(const QString &name)
     // The journal's own answer decides: a display closed after the last chunk does not undo the removal.
     bool removed = false;
     m_hooks.removalRunner([&](const CurrencyConversion::Progress &progress) {
-        removed = m_journal.removeAccount(name, progress);
-        return removed;
+        // The accounts as they will be go into the journal with the removal, so that a stop before the
+        // settings file is written is completed at the next start instead of listing an empty account.
+        JournalTransaction transaction(m_journal);
+        if (!m_journal.removeAccount(name, progress))
+            return false;
+        AccountsSettings::recordPending(m_journal, table, m_accounts.currency());
+        transaction.commit();
+        removed = true;
+        return true;
     });
     if (!removed)
         return false;
+    if (m_hooks.afterJournalCommit)
+        m_hooks.afterJournalCommit();
 
     m_form = form;
     m_previous = previous;
@@ -307,7 +318,7 @@ void AccountsValidation::settle()
                                                AccountBook::openingBalance(slot.name, slot.openingText));
     }
     m_accounts.setSlots(table);
-    AccountsSettings(m_settingsPath).store(table, m_accounts.currency(), m_journal.changeMarker());
+    AccountsSettings(m_settingsPath).store(table, m_accounts.currency(), m_journal);
 }
 
 void AccountsValidation::tell(const QString &text)

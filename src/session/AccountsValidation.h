@@ -29,6 +29,9 @@ public:
         // How the currency change and the removal of an account's operations show their progress.
         CurrencyConversion::Runner runner = CurrencyConversion::runDirectly;
         CurrencyConversion::Runner removalRunner = CurrencyConversion::runDirectly;
+        // Runs between the journal's commit and the settings file's write of a currency change or a
+        // removal: tests stop the program there.
+        std::function<void()> afterJournalCommit;
     };
 
     AccountsValidation(AccountsForm &form, PreviousNames &previous, AccountBook &accounts, Journal &journal,

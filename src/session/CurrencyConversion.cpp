@@ -5,6 +5,7 @@
 #include "session/AccountBook.h"
 #include "session/AccountsSettings.h"
 #include "store/Journal.h"
+#include "store/JournalTransaction.h"
 
 namespace talvane {
 
@@ -19,15 +20,6 @@ CurrencyConversion::Outcome CurrencyConversion::convert(int newCurrency, Account
     const int target = AccountBook::normalisedCurrency(newCurrency);
     const double factor = currency::journalFactor(target);
 
-    // The journal's own answer decides: a display closed after the last row was converted does not undo it.
-    bool converted = false;
-    runner([&](const Progress &progress) {
-        converted = m_journal.convertCurrency(factor, target, progress);
-        return converted;
-    });
-    if (!converted)
-        return Outcome::Cancelled;
-
     AccountBook::SlotArray table = m_accounts.allSlots();
     for (AccountBook::Slot &slot : table) {
         slot.balances.real *= factor;
@@ -37,6 +29,26 @@ CurrencyConversion::Outcome CurrencyConversion::convert(int newCurrency, Account
         if (const auto text = convertedText(slot.openingText, factor))
             slot.openingText = *text;
     }
+
+    // The journal's own answer decides: a display closed after the last row was converted does not undo it.
+    // The accounts as they will be go into the journal with the conversion, so that a stop before the
+    // settings file is written is completed at the next start instead of leaving franc opening balances
+    // under a journal in euros.
+    bool converted = false;
+    runner([&](const Progress &progress) {
+        JournalTransaction transaction(m_journal);
+        if (!m_journal.convertCurrency(factor, target, progress))
+            return false;
+        AccountsSettings::recordPending(m_journal, table, target);
+        transaction.commit();
+        converted = true;
+        return true;
+    });
+    if (!converted)
+        return Outcome::Cancelled;
+    if (m_afterJournal)
+        m_afterJournal();
+
     m_accounts.setSlots(table);
     m_accounts.setCurrency(target);
 
@@ -56,7 +68,7 @@ CurrencyConversion::Outcome CurrencyConversion::convert(int newCurrency, Account
         }
     }
 
-    AccountsSettings(m_settingsPath).store(table, target, m_journal.changeMarker());
+    AccountsSettings(m_settingsPath).store(table, target, m_journal);
     return outcome;
 }
 

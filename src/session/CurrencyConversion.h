@@ -43,6 +43,9 @@ public:
     // After convert(): the slots (1 to 10) whose opening box was not a number, in slot order.
     const QList<int> &unconvertedSlots() const { return m_unconvertedSlots; }
 
+    // Runs between the journal's commit and the settings file's write: tests stop the program there.
+    void setAfterJournalCommit(std::function<void()> hook) { m_afterJournal = std::move(hook); }
+
     // The work run without any display.
     static bool runDirectly(const Work &work);
 
@@ -55,6 +58,7 @@ private:
     AccountBook &m_accounts;
     QString m_settingsPath;
     QList<int> m_unconvertedSlots;
+    std::function<void()> m_afterJournal;
 };
 
 } // namespace talvane

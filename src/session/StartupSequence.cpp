@@ -3,8 +3,11 @@
 #include "core/Currency.h"
 #include "core/UserError.h"
 #include "session/AccountBook.h"
+#include "session/AccountsSettings.h"
 #include "session/BalanceRecompute.h"
+#include "session/CurrencyConversion.h"
 #include "session/EnvironmentModels.h"
+#include "session/PendingAccounts.h"
 #include "store/Journal.h"
 #include "store/Settings.h"
 
@@ -20,7 +23,19 @@ StartupSequence::StartupSequence(QString settingsPath, Journal &journal, Environ
 
 bool StartupSequence::run()
 {
-    const settings::StartupValues values = settings::loadForStartup(m_settingsPath);
+    settings::StartupValues values = settings::loadForStartup(m_settingsPath);
+    m_journal.open();
+    m_interrupted = false;
+
+    // A change of the journal whose settings were never written (the program stopped between the two):
+    // the journal kept what the accounts must become.
+    if (const std::optional<QString> text = m_journal.pendingSettings()) {
+        if (const std::optional<PendingAccounts> pending = PendingAccounts::fromText(*text)) {
+            values.accounts = pending->accounts;
+            values.currency = pending->currency;
+            m_interrupted = true;
+        }
+    }
 
     AccountBook::SlotArray table;
     for (int n = 1; n <= book::AccountSlots; ++n) {
@@ -30,15 +45,21 @@ bool StartupSequence::run()
         slot.openingText = entry.name.isEmpty() ? QString() : entry.openingText;
     }
 
-    m_journal.open();
-
     // Compared before the currency is recorded: the record alone changes no amount.
-    bool journalChanged =
-        !values.journalChangeMarker.isEmpty() && values.journalChangeMarker != m_journal.changeMarker();
+    bool journalChanged = m_interrupted || (!values.journalChangeMarker.isEmpty() &&
+                                            values.journalChangeMarker != m_journal.changeMarker());
     const int currency = journalCurrency(values.currency);
-    // Balances stored in another currency than the journal's mean nothing.
-    if (currency != values.currency)
+    if (currency != values.currency) {
+        // The settings still hold the opening balances in the currency the journal left: they follow it,
+        // as the currency change would have converted them.
+        const double factor = currency::journalFactor(currency);
+        for (AccountBook::Slot &slot : table) {
+            if (!slot.name.isEmpty())
+                slot.openingText =
+                    CurrencyConversion::convertedText(slot.openingText, factor).value_or(slot.openingText);
+        }
         journalChanged = true;
+    }
     for (int n = 1; n <= book::AccountSlots; ++n) {
         AccountBook::Slot &slot = table[std::size_t(n - 1)];
         if (slot.name.isEmpty())
@@ -51,6 +72,11 @@ bool StartupSequence::run()
                                          AccountBook::openingBalance(slot.name, slot.openingText));
     }
 
+    // The settings file is completed before anything is handed over: when it cannot be written the
+    // start-up stops, and the journal keeps what is left to write for the next one.
+    if (m_interrupted || m_mismatch)
+        AccountsSettings(m_settingsPath).store(table, currency, m_journal);
+
     m_models.setModes(values.modes);
     m_models.setExpensePosts(values.expensePosts);
     m_models.setIncomePosts(values.incomePosts);
@@ -59,6 +85,17 @@ bool StartupSequence::run()
     m_accounts.setCurrency(currency);
     m_accounts.setSlots(table);
     return m_accounts.firstSlotInDebit() != 0;
+}
+
+std::optional<QString> StartupSequence::notice() const
+{
+    if (m_interrupted)
+        return QStringLiteral("Le programme s'est arrêté pendant une modification des comptes (changement de "
+                              "devise ou suppression d'opérations) : elle a été terminée, les soldes ont été "
+                              "recalculés et les paramètres enregistrés.");
+    if (m_mismatch)
+        return mismatchNotice(*m_mismatch);
+    return std::nullopt;
 }
 
 int StartupSequence::journalCurrency(int settingsCurrency)
@@ -86,7 +123,8 @@ QString StartupSequence::mismatchNotice(const CurrencyMismatch &mismatch)
         return code == currency::Euro ? QStringLiteral("EURO") : QStringLiteral("FRANC");
     };
     return QStringLiteral("La devise du journal (%1) ne correspond pas à celle des paramètres (%2) : la "
-                          "devise du journal est retenue.")
+                          "devise du journal est retenue, les soldes initiaux ont été convertis et les "
+                          "paramètres enregistrés.")
         .arg(word(mismatch.journal), word(mismatch.settings));
 }
 

@@ -19,11 +19,17 @@ class Journal;
 // without a marker (older or hand-edited files) they are trusted. A stored balance that is not a number,
 // or a real balance without its bank balance, is recomputed for its account alone.
 //
+// A change that writes both the journal and the settings file (a currency change, the removal of an
+// account's operations) leaves in the journal, in its own transaction, what the accounts must become. When
+// the program stopped before the settings file was written, the start-up finds it and completes the
+// change: the accounts and currency it names, every balance recomputed, the settings file written.
+//
 // The journal records the currency of its amounts. A journal without a record (older versions) is given
-// the currency of the settings. When the record and the settings disagree (a currency change whose
-// settings were never saved), the journal's currency is the one loaded, since every amount is written in
-// it; the balances are then recomputed, and currencyMismatch() tells the caller so that the user is told.
-// The settings file follows at the next save.
+// the currency of the settings. When the record and the settings disagree, the journal's currency is the
+// one loaded, since every amount is written in it: the opening balances are converted into it, every
+// balance is recomputed and the settings file is written at once.
+//
+// notice() then tells the caller what the user must be told.
 class StartupSequence
 {
 public:
@@ -47,6 +53,10 @@ public:
 
     // After run(): set when the journal's currency overrode the settings'.
     const std::optional<CurrencyMismatch> &currencyMismatch() const { return m_mismatch; }
+    // After run(): whether an interrupted change of the accounts was completed.
+    bool completedInterruptedChange() const { return m_interrupted; }
+    // After run(): the French notice for the user, when there is something to tell.
+    std::optional<QString> notice() const;
     // The French notice for the user about a mismatch.
     static QString mismatchNotice(const CurrencyMismatch &mismatch);
 
@@ -58,6 +68,7 @@ private:
     EnvironmentModels &m_models;
     AccountBook &m_accounts;
     std::optional<CurrencyMismatch> m_mismatch;
+    bool m_interrupted = false;
 };
 
 } // namespace talvane

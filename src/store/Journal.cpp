@@ -228,6 +228,27 @@ struct Journal::Impl
         update.finish();
     }
 
+    // ---- the settings a change left to write ----
+
+    bool hasPendingColumn()
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('JOURNAL_INFO') WHERE "
+                                    "UPPER(name) = 'PARAMETRES_A_ECRIRE'"),
+                     {}, Reading) > 0;
+    }
+
+    void writePending(const QVariant &text, const QString &action)
+    {
+        if (!hasPendingColumn())
+            open().execute(QStringLiteral("ALTER TABLE JOURNAL_INFO ADD COLUMN PARAMETRES_A_ECRIRE TEXT"),
+                           action);
+        QSqlQuery &update =
+            statement(QStringLiteral("UPDATE JOURNAL_INFO SET PARAMETRES_A_ECRIRE = ? WHERE ID = 1"));
+        update.bindValue(0, text);
+        exec(update, action);
+        update.finish();
+    }
+
     class LongWrite;
 };
 
@@ -570,6 +591,38 @@ void Journal::recordCurrency(int currency)
     d->write(action, [&] {
         d->writeCurrency(currency, action);
         return true;
+    });
+}
+
+std::optional<QString> Journal::pendingSettings() const
+{
+    if (!d->hasPendingColumn())
+        return std::nullopt;
+    QSqlQuery &query =
+        d->statement(QStringLiteral("SELECT PARAMETRES_A_ECRIRE FROM JOURNAL_INFO WHERE ID = 1"));
+    d->exec(query, Reading);
+    const Finished released(query);
+    if (query.next() && !query.value(0).isNull())
+        return query.value(0).toString();
+    return std::nullopt;
+}
+
+void Journal::setPendingSettings(const QString &text)
+{
+    // Not an operation: the change marker stays, so that the balances saved with it still hold.
+    d->write(QStringLiteral("l'enregistrement des paramètres à écrire"), [&] {
+        d->writePending(text, QStringLiteral("l'enregistrement des paramètres à écrire"));
+        return false;
+    });
+}
+
+void Journal::clearPendingSettings()
+{
+    if (!pendingSettings())
+        return;
+    d->write(QStringLiteral("l'enregistrement des paramètres à écrire"), [&] {
+        d->writePending(QVariant(), QStringLiteral("l'enregistrement des paramètres à écrire"));
+        return false;
     });
 }
 

@@ -113,6 +113,14 @@ public:
     // Records the currency (0 or 18, otherwise UserError) without touching any amount.
     void recordCurrency(int currency);
 
+    // What the settings file must become after a change that writes both files (a currency change, the
+    // removal of an account): set in the same transaction as the change, cleared once the settings file is
+    // written. A start-up that still finds it completes the change. The text is the caller's; setting or
+    // clearing it does not move the change marker. nullopt when there is none.
+    std::optional<QString> pendingSettings() const;
+    void setPendingSettings(const QString &text);
+    void clearPendingSettings();
+
     // "<identity>:<count of committed writes>": equal markers mean the same journal, unchanged.
     QString changeMarker() const;
 

@@ -85,11 +85,11 @@ TEST_P(JournalCurrencyAtStartTest, JournalRecordWinsAndIsReported)
     } else {
         EXPECT_TRUE(f.prompts.isEmpty()) << f.prompts.texts().join(u'|').toStdString();
     }
-    EXPECT_EQ(savedCurrency(f), c.settings) << "the start-up itself writes no setting";
+    EXPECT_EQ(savedCurrency(f), c.loaded) << "the start-up completes the settings file at once";
 
     f.quit();
     ASSERT_TRUE(f.ended());
-    EXPECT_EQ(savedCurrency(f), c.loaded) << "the settings follow the journal at the next save";
+    EXPECT_EQ(savedCurrency(f), c.loaded);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,10 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
         CurrencyCase{"AgreeEuro", Euro, Euro, Euro, nullptr},
         CurrencyCase{"JournalEuroSettingsFranc", Euro, Franc, Euro,
                      "La devise du journal (EURO) ne correspond pas à celle des paramètres (FRANC) : la "
-                     "devise du journal est retenue."},
+                     "devise du journal est retenue, les soldes initiaux ont été convertis et les paramètres "
+                     "enregistrés."},
         CurrencyCase{"JournalFrancSettingsEuro", Franc, Euro, Franc,
                      "La devise du journal (FRANC) ne correspond pas à celle des paramètres (EURO) : la "
-                     "devise du journal est retenue."}),
+                     "devise du journal est retenue, les soldes initiaux ont été convertis et les paramètres "
+                     "enregistrés."}),
     [](const auto &test) { return std::string(test.param.name); });
 
 // A currency change converts the journal; when the program then ends before the settings are saved,
@@ -132,6 +134,30 @@ TEST(JournalCurrencyAtStartRegression, ConvertedJournalWithUnsavedSettingsIsLoad
     EXPECT_DOUBLE_EQ(accounts.bankBalance(1), -100 * ToEuro);
     EXPECT_EQ(f.prompts.last().kind, Kind::Information);
     EXPECT_EQ(journalRecord(f), Euro);
+}
+
+// A journal converted by a program that never wrote the settings (or wrote no record of what they must
+// become): the opening balances were read in the old currency under amounts in the new one.
+TEST(JournalCurrencyAtStartRegression, OpeningBalancesFollowTheJournalsCurrency)
+{
+    ProgramFixture f;
+    f.addOperation(QStringLiteral("COURANT"), 100.0, 0.0, true);
+    recordInJournal(f, Franc);
+    f.writeIni(Modes + "[Comptes]\nNOM1=COURANT\nSOLDE1=1000\n" + currencySection(Franc));
+    {
+        Journal journal = journalOf(f);
+        journal.open();
+        ASSERT_TRUE(journal.convertCurrency(ToEuro, Euro));
+    }
+
+    ASSERT_TRUE(f.startWithDefaultPassword());
+    ASSERT_TRUE(f.started());
+    const AccountBook &accounts = f.program().accounts();
+    EXPECT_EQ(accounts.openingText(1), QStringLiteral("152.45"));
+    EXPECT_NEAR(accounts.realBalance(1), 152.45 - 100 * ToEuro, 1e-9);
+    EXPECT_EQ(IniFile(f.iniPath()).readString(QStringLiteral("Comptes"), QStringLiteral("SOLDE1")),
+              QStringLiteral("152.45"));
+    EXPECT_EQ(savedCurrency(f), Euro);
 }
 
 // Balances stored in the settings' currency are not used once the journal's currency is kept, even

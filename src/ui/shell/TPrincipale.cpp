@@ -162,20 +162,20 @@ void TPrincipale::firstActivation()
     }
 
     bool debitDue = false;
-    std::optional<StartupSequence::CurrencyMismatch> mismatch;
+    std::optional<QString> notice;
     const bool loaded = guarded(m_context.prompts, [&] {
         BusyCursor busy;
         StartupSequence sequence(settingsPath(), m_journal, m_models, m_accounts);
         debitDue = sequence.run();
-        mismatch = sequence.currencyMismatch();
+        notice = sequence.notice();
     });
     if (!loaded) {
         // Nothing was saved and nothing will be: the settings stay as the user left them.
         end(1);
         return;
     }
-    if (mismatch)
-        m_context.prompts.information(shell::applicationTitle(), StartupSequence::mismatchNotice(*mismatch));
+    if (notice)
+        m_context.prompts.information(shell::applicationTitle(), *notice);
     if (debitDue)
         m_context.sounds.play(QStringLiteral("DEBITEUR"), Sounds::Wait::No);
     m_started = true;
