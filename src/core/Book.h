@@ -8,4 +8,7 @@ inline constexpr int AccountSlots = 10;
 // lost chequebook.
 inline constexpr int SosNumbers = 3;
 
+// What the settings file reads for a missing key, and so a text that no name or value may be.
+inline constexpr auto MissingText = "ERROR";
+
 } // namespace talvane::book

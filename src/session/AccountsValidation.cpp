@@ -1,5 +1,6 @@
 #include "session/AccountsValidation.h"
 
+#include "core/AccountChecks.h"
 #include "core/Balances.h"
 #include "core/Currency.h"
 #include "core/Numbers.h"
@@ -31,11 +32,6 @@ QString slotWord(int slot)
     if (slot < 1 || slot > Slots)
         throw std::out_of_range("account slot out of range");
     return QString::fromUtf8(words[slot - 1]);
-}
-
-bool isNumber(const QString &text)
-{
-    return parseNumber(text).has_value();
 }
 
 } // namespace
@@ -123,11 +119,6 @@ bool AccountsValidation::validate()
     return valid && store();
 }
 
-bool AccountsValidation::isUsable(const QString &name) const
-{
-    return !name.isEmpty() && name != QLatin1String(IniFile::Missing);
-}
-
 void AccountsValidation::changeCurrency()
 {
     const int stored = m_accounts.currency();
@@ -177,15 +168,15 @@ bool AccountsValidation::checkFirstSlot()
         if (!m_prompts.confirm(QString::fromUtf8(AccountCaption), lossQuestion(1)) ||
             !removeOperations(previous)) {
             valid = false;
-        } else if (!isUsable(m_form.name(1))) {
+        } else if (!accountChecks::isUsableName(m_form.name(1))) {
             tell(nameMessage(1));
             valid = false;
         }
-    } else if (!isUsable(typed)) {
+    } else if (!accountChecks::isUsableName(typed)) {
         tell(nameMessage(1));
         valid = false;
     }
-    if (isUsable(m_form.name(1)) && !isNumber(m_form.opening(1))) {
+    if (accountChecks::isUsableName(m_form.name(1)) && !accountChecks::isOpeningBalance(m_form.opening(1))) {
         tell(balanceMessage(1));
         valid = false;
     }
@@ -208,11 +199,12 @@ bool AccountsValidation::checkSlot(int slot)
             tell(nameMessage(slot));
             valid = false;
         }
-    } else if (!isUsable(m_form.name(slot))) {
+    } else if (!accountChecks::isUsableName(m_form.name(slot))) {
         tell(nameMessage(slot));
         valid = false;
     }
-    if (isUsable(m_form.name(slot)) && !isNumber(m_form.opening(slot))) {
+    if (accountChecks::isUsableName(m_form.name(slot)) &&
+        !accountChecks::isOpeningBalance(m_form.opening(slot))) {
         tell(balanceMessage(slot));
         valid = false;
     }
@@ -221,27 +213,18 @@ bool AccountsValidation::checkSlot(int slot)
 
 bool AccountsValidation::checkGaps()
 {
-    bool valid = true;
-    for (int k = 1; k < Slots; ++k) {
-        if (m_form.name(k).isEmpty() && !m_form.name(k + 1).isEmpty()) {
-            tell(QStringLiteral("Vous ne devez pas laisser de compte vide devant un compte !"));
-            valid = false;
-        }
-    }
-    return valid;
+    const QList<int> gaps = accountChecks::gapsBeforeUsedSlots(m_form.names);
+    for (int i = 0; i < gaps.size(); ++i)
+        tell(QStringLiteral("Vous ne devez pas laisser de compte vide devant un compte !"));
+    return gaps.isEmpty();
 }
 
 bool AccountsValidation::checkDuplicates()
 {
-    for (int i = 1; i < Slots; ++i) {
-        for (int j = i + 1; j <= Slots; ++j) {
-            if (!m_form.name(i).isEmpty() && m_form.name(i) == m_form.name(j)) {
-                tell(QStringLiteral("Au moins 2 comptes portent le même nom !"));
-                return false;
-            }
-        }
-    }
-    return true;
+    if (!accountChecks::hasDuplicateNames(m_form.names))
+        return true;
+    tell(QStringLiteral("Au moins 2 comptes portent le même nom !"));
+    return false;
 }
 
 bool AccountsValidation::store()
@@ -249,7 +232,7 @@ bool AccountsValidation::store()
     // Every opening text is read before anything is written: a refused one leaves the file as it was.
     std::array<double, Slots> openings{};
     for (int k = 1; k <= Slots; ++k) {
-        if (!isUsable(m_form.name(k)))
+        if (!accountChecks::isUsableName(m_form.name(k)))
             continue;
         const auto value = parseNumber(m_form.opening(k));
         if (!value) {
@@ -261,7 +244,7 @@ bool AccountsValidation::store()
 
     AccountBook::SlotArray table{};
     for (int k = 1; k <= Slots; ++k) {
-        if (!isUsable(m_form.name(k)))
+        if (!accountChecks::isUsableName(m_form.name(k)))
             continue;
         AccountBook::Slot &slot = table[std::size_t(k - 1)];
         slot.name = m_form.name(k);

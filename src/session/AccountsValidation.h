@@ -62,7 +62,6 @@ public:
     static constexpr auto CurrencyCaption = "Confirmation de Modification de Devise";
 
 private:
-    bool isUsable(const QString &name) const;
     void changeCurrency();
     bool checkFirstSlot();
     bool checkSlot(int slot);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Book.h"
+
 #include <QString>
 #include <memory>
 
@@ -16,7 +18,7 @@ namespace talvane {
 class IniFile
 {
 public:
-    static constexpr auto Missing = "ERROR"; // the default that tells a caller the key is absent
+    static constexpr auto Missing = book::MissingText; // the default that tells a caller the key is absent
 
     explicit IniFile(QString path);
     ~IniFile();
