@@ -112,6 +112,10 @@ void replaceList(IniFile &ini, const QString &section, const QStringList &values
 
 // A secret read from the file; an absent, "ERROR" or empty value falls back to the built-in one, so that
 // an emptied key never leaves an empty password.
+// The old program's built-in secrets, kept as the values used when the file names none.
+const QString BuiltInTablePassword = QStringLiteral("MARVEK");
+const QString BuiltInUserPassword = QStringLiteral("QUELVO");
+
 QString readSecret(const IniFile &ini, const QString &key, const QString &builtIn)
 {
     const QString value = ini.readString(SecuritySection, key);
@@ -314,18 +318,18 @@ QString tablePassword(const QString &path)
     try {
         return tablePassword(IniFile(path));
     } catch (const UserError &) {
-        return tablePassword(IniFile(QString()));
+        return BuiltInTablePassword;
     }
 }
 
 QString tablePassword(const IniFile &ini)
 {
-    return readSecret(ini, QStringLiteral("MotPasseTable"), QStringLiteral("MARVEK"));
+    return readSecret(ini, QStringLiteral("MotPasseTable"), BuiltInTablePassword);
 }
 
 QString defaultUserPassword(const IniFile &ini)
 {
-    return readSecret(ini, QStringLiteral("MotPasseDefaut"), QStringLiteral("QUELVO"));
+    return readSecret(ini, QStringLiteral("MotPasseDefaut"), BuiltInUserPassword);
 }
 
 } // namespace talvane::settings
