@@ -11,6 +11,9 @@ int monthsBehind(QDate operation, QDate today)
 
 bool isDue(QDate operation, QDate today)
 {
+    // A row without a date has no next occurrence to carry.
+    if (!operation.isValid() || !today.isValid())
+        return false;
     const int behind = monthsBehind(operation, today);
     return behind >= 2 || (behind == 1 && today.day() >= operation.day());
 }

@@ -11,7 +11,8 @@ namespace talvane::carry {
 int monthsBehind(QDate operation, QDate today);
 
 // An automatic operation is due when it is two months behind or more, or one month behind and today's day
-// has reached its day. An operation dated in today's month, or later (a clock that moved back), is not due.
+// has reached its day. An operation dated in today's month, or later (a clock that moved back), is not due;
+// nor is a row without a date.
 bool isDue(QDate operation, QDate today);
 
 struct Occurrence

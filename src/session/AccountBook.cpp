@@ -101,6 +101,14 @@ int AccountBook::firstSlotInDebit() const
     return 0;
 }
 
+int AccountBook::applyOperation(const Operation &row, talvane::balances::Mode mode)
+{
+    const int n = slotOf(row.account);
+    if (n != 0)
+        setBalances(n, talvane::balances::update(slot(n).balances, row, int(mode)));
+    return n;
+}
+
 double AccountBook::openingBalance(const QString &name) const
 {
     const int n = slotOf(name);

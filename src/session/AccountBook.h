@@ -57,6 +57,11 @@ public:
     // The first named slot whose real balance is below zero, 0 when no account is in debit.
     int firstSlotInDebit() const;
 
+    // MAJ_SOLDE: the row's amount enters (Apply) or leaves (Remove) the balances of the slot named by its
+    // account. A row of an account that no slot names moves no balance (it would otherwise move the
+    // balances of whichever account happens to be shown); the result is then 0, else the slot.
+    int applyOperation(const Operation &row, talvane::balances::Mode mode);
+
     // Opening balance of an account as the balance rules read it: the number typed for the first slot
     // with that name, 0 when no slot has it. Throws UserError naming the account and the text when the
     // text is not a number.
