@@ -12,6 +12,7 @@
 #include "ui/environment/TCreCompte.h"
 #include "ui/environment/TCreModes.h"
 #include "ui/environment/TCrePostes.h"
+#include "ui/journal/TOperation.h"
 #include "ui/shell/ShellStyle.h"
 #include "ui/shell/TAboutBox.h"
 #include "ui/shell/TInfos.h"
@@ -48,6 +49,7 @@ Program::Program(const ProgramContext &context)
     m_principale = create<TPrincipale>(m_context, *m_accounts, *m_models, *m_journal, *this);
     m_motPasse = create<TMotPasse>(m_principale->settingsPath(), prompts, help);
     m_creCompte = create<TCreCompte>(*m_accounts, m_principale->settingsPath(), *m_journal, prompts, help);
+    m_operation = create<TOperation>(*m_accounts, *m_models, *m_journal, m_context.clock, prompts, help);
     m_creModes = create<TCreModes>(*m_models, prompts);
     m_crePostes = create<TCrePostes>(*m_models, prompts);
     m_aboutBox = create<TAboutBox>(help);
@@ -98,11 +100,12 @@ void Program::open(Screen screen)
         return MenuWindow::showScreen(m_crePostes);
     case Screen::ExchangeRates:
         return MenuWindow::showScreen(m_change);
+    case Screen::Journal:
+        return MenuWindow::showScreen(m_operation);
     case Screen::LoanCalculator:
     case Screen::Statistics:
     case Screen::Backup:
     case Screen::Restore:
-    case Screen::Journal:
     case Screen::Statements:
     case Screen::PostDetail:
         return notBuiltYet();

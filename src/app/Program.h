@@ -24,6 +24,7 @@ class TInfos;
 class TMenuEnvironnement;
 class TMenuOperations;
 class TMotPasse;
+class TOperation;
 class TPrincipale;
 class TSpleen;
 
@@ -57,6 +58,7 @@ public:
     TPrincipale &mainWindow() const { return *m_principale; }
     TMotPasse &passwordScreen() const { return *m_motPasse; }
     TCreCompte &accountsScreen() const { return *m_creCompte; }
+    TOperation &journalScreen() const { return *m_operation; }
     TCreModes &modesScreen() const { return *m_creModes; }
     TCrePostes &postsScreen() const { return *m_crePostes; }
     TChange &ratesScreen() const { return *m_change; }
@@ -86,6 +88,7 @@ private:
     TPrincipale *m_principale = nullptr;
     TMotPasse *m_motPasse = nullptr;
     TCreCompte *m_creCompte = nullptr;
+    TOperation *m_operation = nullptr;
     TCreModes *m_creModes = nullptr;
     TCrePostes *m_crePostes = nullptr;
     TAboutBox *m_aboutBox = nullptr;

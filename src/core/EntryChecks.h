@@ -7,11 +7,11 @@
 
 namespace talvane {
 
-// The journal's entry area as the checks read it: texts as typed, the date boxes as entries (-1 when a
-// box has no selection).
+// The journal's entry area: texts as typed, the date boxes as entries (-1 when a box has no selection).
 struct EntryForm
 {
     bool hasAccount = false;
+    QString account;
     QString debitText;
     QString creditText;
     int dayIndex = -1;   // entry n is the day n + 1
@@ -20,6 +20,9 @@ struct EntryForm
     QString label;
     QString mode;
     QString chequeText;
+    QString post; // the post chosen, empty when none is
+    bool automatic = false;
+    int entryCurrency = 0; // the currency the amount is typed in, 0 (franc) to 18 (euro)
 };
 
 // What VERIF_SAISIE found: every check runs, in order, and each failing one adds its own warning.

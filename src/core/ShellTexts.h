@@ -16,6 +16,12 @@ inline QString titleLine()
     return QStringLiteral("Talvane99 - La gestion de vos comptes bancaires");
 }
 
+// Caption of the warning boxes.
+inline QString warningCaption()
+{
+    return QStringLiteral("Avertissement");
+}
+
 inline QString notAvailableYet()
 {
     return QStringLiteral("Cet écran n'est pas encore disponible dans cette version de Talvane99.");

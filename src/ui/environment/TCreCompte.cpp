@@ -292,7 +292,7 @@ void TCreCompte::replayPress(QRadioButton *choice, QMouseEvent *press)
 void TCreCompte::GroupDeviseEnter()
 {
     guarded(m_prompts, [this] {
-        m_prompts.warning(QStringLiteral("Avertissement"), AccountsValidation::currencyWarning());
+        m_prompts.warning(shell::warningCaption(), AccountsValidation::currencyWarning());
     });
 }
 
