@@ -368,7 +368,7 @@ void TOperation::connectHandlers()
 
 void TOperation::activatedAfterShow()
 {
-    guarded(m_prompts, [this] { FormActivate(); });
+    FormActivate();
 }
 
 bool TOperation::eventFilter(QObject *watched, QEvent *event)
@@ -396,6 +396,11 @@ bool TOperation::eventFilter(QObject *watched, QEvent *event)
 // ---- activation and re-initialisation ----
 
 void TOperation::FormActivate()
+{
+    guarded(m_prompts, [this] { openJournal(); });
+}
+
+void TOperation::openJournal()
 {
     m_journal.open();
     const QDate today = m_clock.today();

@@ -49,6 +49,10 @@ public:
     std::optional<qint64> loadedNumber() const;
     HintLine &hintLine() const { return *m_hintLine; }
 
+    // What each opening of the screen does (the automatic operations carried, the entry area
+    // re-initialised on today's month); its failures are shown, never thrown.
+    void FormActivate();
+
 protected:
     void activatedAfterShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -60,7 +64,7 @@ private:
     QWidget *balancePanel();
     void connectHandlers();
 
-    void FormActivate();
+    void openJournal();
     void INIT_OPE();
     void ComboCompteChange();
     void ComboMoisChange();
