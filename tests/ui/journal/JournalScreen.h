@@ -4,6 +4,7 @@
 #include "session/AccountBook.h"
 #include "session/EnvironmentModels.h"
 #include "support/Controls.h"
+#include "support/Typing.h"
 #include "support/FixedClock.h"
 #include "support/JournalFixture.h"
 #include "support/RecordingHelp.h"
@@ -89,7 +90,7 @@ public:
         edit->setFocus(Qt::TabFocusReason);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
+        typeText(edit, text);
         leave(edit);
     }
     void leave(QWidget *widget) const
