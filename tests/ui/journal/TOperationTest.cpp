@@ -270,6 +270,20 @@ TEST_F(TOperationTest, BadEntriesAreRefusedWithTheirWarningAndKeepTheirText)
     }
 }
 
+TEST_F(TOperationTest, TheLabelStopsAtFortyTypedCharactersAndKeepsItsApostrophe)
+{
+    open();
+    const QString forty = QStringLiteral("Remboursement d'achat à l'épicerie: Noël");
+    ASSERT_EQ(forty.size(), 40);
+    enterDebit(forty + QStringLiteral(" et plus"), QStringLiteral("0.01"), QStringLiteral("LIQUIDE"));
+    EXPECT_EQ(box("Saisie_Libelle")->text(), forty);
+    press("BtAjouter");
+    EXPECT_TRUE(prompts.isEmpty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_EQ(rows().first().label, forty);
+    EXPECT_EQ(gridRows().first().section(QLatin1Char('|'), 3, 3), forty);
+}
+
 TEST_F(TOperationTest, ImpossibleDateIsRefused)
 {
     open();
