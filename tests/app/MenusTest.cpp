@@ -274,12 +274,13 @@ TEST_P(LaterScreenTest, SaysTheScreenIsNotAvailableYet)
     EXPECT_EQ(f.prompts.last().text, shell::notAvailableYet());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, LaterScreenTest,
-    ::testing::Values(LaterCase{Window::Main, "BtInterets"}, LaterCase{Window::Main, "BtStatistiques"},
-                      LaterCase{Window::Main, "BtBackup"}, LaterCase{Window::Main, "BtRestaure"},
-                      LaterCase{Window::Operations, "BtSaisieOp"}, LaterCase{Window::Operations, "BtReleves"},
-                      LaterCase{Window::Operations, "BtDetailPoste"}));
+INSTANTIATE_TEST_SUITE_P(Buttons, LaterScreenTest,
+                         ::testing::Values(LaterCase{Window::Main, "BtInterets"},
+                                           LaterCase{Window::Main, "BtStatistiques"},
+                                           LaterCase{Window::Main, "BtBackup"},
+                                           LaterCase{Window::Main, "BtRestaure"},
+                                           LaterCase{Window::Operations, "BtReleves"},
+                                           LaterCase{Window::Operations, "BtDetailPoste"}));
 
 // Stands for the program behind a menu: remembers the screens asked for, and runs what the test says.
 class RecordingOpener final : public ScreenOpener

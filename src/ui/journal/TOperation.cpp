@@ -25,6 +25,7 @@
 #include "ui/widgets/ScreenParts.h"
 #include "ui/widgets/TypingLimitValidator.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -223,6 +224,13 @@ QWidget *TOperation::gridArea()
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setTabKeyNavigation(false);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    // The current row is shown by its highlight; row numbers would say nothing more.
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setAccessibleName(QStringLiteral("Titres des colonnes"));
+    m_grid->verticalHeader()->setAccessibleName(QStringLiteral("Lignes"));
+    m_grid->setCornerButtonEnabled(false);
+    if (auto *corner = m_grid->findChild<QAbstractButton *>())
+        corner->setAccessibleName(QStringLiteral("Coin du tableau"));
     m_grid->setStyleSheet(QStringLiteral("QTableView { background: %1; alternate-background-color: %1; }"
                                          "QHeaderView::section { background: yellow; }")
                               .arg(PaleYellow.name()));
