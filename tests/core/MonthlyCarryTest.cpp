@@ -36,7 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
                               false},
                       DueCase{"ThirtyFirstDueTheMonthAfter", QDate(1999, 1, 31), QDate(1999, 3, 1), true},
                       DueCase{"SameMonth", QDate(1999, 3, 1), QDate(1999, 3, 31), false},
-                      DueCase{"DatedAfterToday", QDate(1999, 5, 1), QDate(1999, 3, 31), false}),
+                      DueCase{"DatedAfterToday", QDate(1999, 5, 1), QDate(1999, 3, 31), false},
+                      // A row without a date (year 0 to QDate) would otherwise be centuries behind, and due.
+                      DueCase{"RowWithoutADate", QDate(), QDate(1999, 3, 15), false}),
     [](const ::testing::TestParamInfo<DueCase> &c) { return std::string(c.param.name); });
 
 TEST(NextOccurrence, SameDayNextMonthWithTheMonthAndYearWrapping)
