@@ -5,14 +5,10 @@
 #include "store/Journal.h"
 #include "support/JournalFixture.h"
 #include "support/OperationText.h"
+#include "support/ReadOnlyDirectory.h"
 
-#include <QFile>
-#include <cerrno>
-#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
 namespace talvane {
 
@@ -413,49 +409,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------------------------------------------
 // A journal on a medium that cannot be written
-
-// The data directory seen read-only through its own path: a bind mount of the directory over itself,
-// remounted read-only (the administrator only). A file opened before keeps its handle on the directory
-// underneath, as a journal open before its disk was made read-only does; whatever is opened or created
-// through the path from now on is refused, the journal's rollback file included.
-class ReadOnlyDirectory
-{
-public:
-    explicit ReadOnlyDirectory(const QString &directory) : m_path(QFile::encodeName(directory))
-    {
-        if (::geteuid() != 0) {
-            m_skipReason = "a read-only mount needs the administrator";
-            return;
-        }
-        if (::mount(m_path.constData(), m_path.constData(), nullptr, MS_BIND, nullptr) != 0) {
-            m_skipReason = std::string("bind mount refused: ") + std::strerror(errno);
-            return;
-        }
-        m_mounted = true;
-        if (::mount(nullptr, m_path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
-            m_skipReason = std::string("read-only remount refused: ") + std::strerror(errno);
-            release();
-        }
-    }
-    ~ReadOnlyDirectory() { release(); }
-    ReadOnlyDirectory(const ReadOnlyDirectory &) = delete;
-    ReadOnlyDirectory &operator=(const ReadOnlyDirectory &) = delete;
-
-    bool readOnly() const { return m_mounted; }
-    const std::string &skipReason() const { return m_skipReason; }
-
-    void release()
-    {
-        if (m_mounted)
-            ::umount2(m_path.constData(), MNT_DETACH);
-        m_mounted = false;
-    }
-
-private:
-    QByteArray m_path;
-    std::string m_skipReason;
-    bool m_mounted = false;
-};
 
 class JournalReadOnlyTest : public JournalActionsTest, public ::testing::WithParamInterface<bool>
 {

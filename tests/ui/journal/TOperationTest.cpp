@@ -1,5 +1,6 @@
 #include "JournalScreen.h"
 #include "core/ShellTexts.h"
+#include "support/ReadOnlyDirectory.h"
 #include "ui/widgets/BlinkingLabel.h"
 #include "ui/widgets/HintLine.h"
 
@@ -556,6 +557,35 @@ TEST_F(TOperationTest, AFailedModifyKeepsTheOldRowTheBalancesAndTheGrid)
     ASSERT_EQ(rows().size(), 1);
     EXPECT_EQ(rows().first().debit, 120.0);
     EXPECT_EQ(accounts.balances(1), (BalancePair{880.0, 1000.0}));
+}
+
+TEST_F(TOperationTest, AJournalMadeReadOnlyWhileOpenRefusesTheAddAndChangesNothing)
+{
+    add(debit(Courant, QDate(1999, 3, 4), 100.0));
+    accounts.setBalances(1, {900.0, 1000.0});
+    open();
+    const QStringList before = gridRows();
+    ReadOnlyDirectory readOnly(directory());
+    if (!readOnly.readOnly())
+        GTEST_SKIP() << readOnly.skipReason();
+    enterDebit(QStringLiteral("Essence"), QStringLiteral("60"), QStringLiteral("CARTE BANCAIRE"));
+    press("BtAjouter");
+
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.last().kind, Kind::Error);
+    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("BANQUE.DB")))
+        << prompts.last().text.toStdString();
+    EXPECT_EQ(gridRows(), before);
+    EXPECT_EQ(accounts.balances(1), (BalancePair{900.0, 1000.0}));
+    EXPECT_EQ(balanceText(), QStringLiteral("Solde actuel: 900.00"));
+    // What was typed is still there, to be added once the disk is writable again.
+    EXPECT_EQ(box("Saisie_Libelle")->text(), QStringLiteral("Essence"));
+    readOnly.release();
+    prompts.clear();
+    press("BtAjouter");
+    EXPECT_TRUE(prompts.isEmpty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows().size(), 2);
+    EXPECT_EQ(accounts.balances(1), (BalancePair{840.0, 1000.0}));
 }
 
 TEST_F(TOperationTest, TheLoadedRowIsDeletedAfterAChangeOfMonth)
