@@ -1,6 +1,8 @@
 // Measures our code against the plain SQL that gives the same answer, on one generated journal.
 #include "JournalGenerator.h"
+#include "JournalScreenBench.h"
 #include "JournalWritesBench.h"
+#include "RawJournal.h"
 #include "SettingsBench.h"
 #include "StartupBench.h"
 #include "Stopwatch.h"
@@ -83,18 +85,7 @@ void measureMonthView(Journal &journal, QSqlDatabase &raw)
         model.showMonth(Account, first, last);
         sink += readModel(model);
     });
-    const double plain = medianMs(9, [&] {
-        QSqlQuery q(raw);
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT * FROM BANQUE WHERE COMPTEBANCAIRE = ? AND DATEOPERATION >= ? "
-                                 "AND DATEOPERATION <= ? ORDER BY DATEOPERATION ASC"));
-        q.addBindValue(Account);
-        q.addBindValue(first.toString(Qt::ISODate));
-        q.addBindValue(last.toString(Qt::ISODate));
-        q.exec();
-        while (q.next())
-            sink += q.value(7).toDouble() + q.value(8).toDouble() + q.value(5).toString().size();
-    });
+    const double plain = medianMs(9, [&] { sink += rawMonthView(raw, Account, first, last); });
     printLine("month_view", ours, plain);
 }
 
@@ -131,6 +122,9 @@ void measureAppend(Journal &journal, QSqlDatabase &raw)
 
 int main(int argc, char **argv)
 {
+    // The journal screen is measured without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const qint64 rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 1000000;
     QTemporaryDir directory;
@@ -148,6 +142,7 @@ int main(int argc, char **argv)
         QSqlDatabase::removeDatabase(QStringLiteral("bench-raw"));
         measureCurrencyChange(directory.path());
         measureAccountRemoval(directory.path());
+        measureJournalScreen(directory.path());
         {
             // The start-up gives a journal without a currency record the settings' currency, and that
             // write changes the journal's marker: recorded here, the stored balances that the start-up

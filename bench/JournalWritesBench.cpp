@@ -1,18 +1,12 @@
 #include "JournalWritesBench.h"
 
 #include "JournalGenerator.h"
+#include "RawJournal.h"
 #include "Stopwatch.h"
 #include "core/UserError.h"
 #include "store/Filter.h"
 #include "store/Journal.h"
-#include "store/JournalFiles.h"
 
-#include <QDir>
-#include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -23,70 +17,6 @@ namespace {
 
 constexpr double ToEuro = 0.152449017237410;
 const QString Account = QStringLiteral("COURANT");
-
-// A copy of the journal's two files in a directory of its own, removed with the object.
-class FreshCopy
-{
-public:
-    explicit FreshCopy(const QString &source)
-    {
-        for (const char *name : {JournalFiles::DatabaseName, JournalFiles::CompanionName}) {
-            const QString from = QDir(source).filePath(QLatin1String(name));
-            const QString to = QDir(m_directory.path()).filePath(QLatin1String(name));
-            if (!QFile::copy(from, to))
-                throw UserError(QStringLiteral("Copie impossible de %1 vers %2.").arg(from, to));
-        }
-    }
-    FreshCopy(const FreshCopy &) = delete;
-    FreshCopy &operator=(const FreshCopy &) = delete;
-
-    QString path() const { return m_directory.path(); }
-
-private:
-    QTemporaryDir m_directory;
-};
-
-// A plain connection with SQLite's defaults, as any program would open the file.
-class RawConnection
-{
-public:
-    explicit RawConnection(const QString &directory)
-    {
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Name);
-        m_db.setDatabaseName(JournalFiles::databasePath(directory));
-        if (!m_db.open())
-            throw UserError(m_db.lastError().text());
-    }
-    ~RawConnection()
-    {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(Name);
-    }
-    RawConnection(const RawConnection &) = delete;
-    RawConnection &operator=(const RawConnection &) = delete;
-
-    // Runs the statement in one transaction.
-    void run(const QString &sql, const QVariantList &values)
-    {
-        if (!m_db.transaction())
-            throw UserError(m_db.lastError().text());
-        {
-            QSqlQuery query(m_db);
-            query.prepare(sql);
-            for (const QVariant &value : values)
-                query.addBindValue(value);
-            if (!query.exec())
-                throw UserError(query.lastError().text());
-        }
-        if (!m_db.commit())
-            throw UserError(m_db.lastError().text());
-    }
-
-private:
-    static constexpr auto Name = "bench-raw-writes";
-    QSqlDatabase m_db;
-};
 
 template <typename Body> double timedMs(Body body)
 {

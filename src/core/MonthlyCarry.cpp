@@ -18,6 +18,11 @@ bool isDue(QDate operation, QDate today)
     return behind >= 2 || (behind == 1 && today.day() >= operation.day());
 }
 
+QDate latestDueDate(QDate today)
+{
+    return today.isValid() ? today.addMonths(-1) : QDate();
+}
+
 Occurrence nextOccurrence(QDate operation)
 {
     int month = operation.month() + 1;

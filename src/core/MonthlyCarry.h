@@ -15,6 +15,11 @@ int monthsBehind(QDate operation, QDate today);
 // nor is a row without a date.
 bool isDue(QDate operation, QDate today);
 
+// The latest date of an operation that is due today: the same day of the previous month, or that month's
+// last day when it is shorter. A dated operation is due exactly when it is dated up to this day, which lets
+// the journal hand over only the rows that can be due. Invalid when today is.
+QDate latestDueDate(QDate today);
+
 struct Occurrence
 {
     QDate date;

@@ -6,6 +6,7 @@
 #include "store/JournalTransaction.h"
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 namespace talvane {
@@ -33,22 +34,24 @@ Operation nextOccurrence(const Operation &row, QDate date)
 
 CarryReport carryAutomaticOperations(Journal &journal, AccountBook &accounts, QDate today)
 {
-    // The automatic rows in number order; each new occurrence joins the end, as its number is the
-    // highest, so that each scan finds the same first due row as a scan of the journal would.
-    std::vector<Operation> automatic = journal.automaticOperations();
+    // Only the rows that can be due are read: on a journal whose series are up to date, none.
+    const std::vector<Operation> due = journal.automaticOperations(carry::latestDueDate(today));
     const auto isDue = [today](const Operation &row) { return carry::isDue(row.date, today); };
     CarryReport report;
-    if (std::none_of(automatic.begin(), automatic.end(), isDue))
+    if (std::none_of(due.begin(), due.end(), isDue))
         return report;
+    // In number order, each new occurrence joining the end as its number is the highest: the first row
+    // still due is the one that a scan of the journal would find. A row that is not due stays so for the
+    // whole pass, and leaves the queue when it reaches the front.
+    std::deque<Operation> queue(due.begin(), due.end());
     std::vector<Operation> written;
     {
         JournalTransaction transaction(journal);
-        for (;;) {
-            const auto due = std::find_if(automatic.begin(), automatic.end(), isDue);
-            if (due == automatic.end())
-                break;
-            Operation old = *due;
-            automatic.erase(due);
+        while (!queue.empty()) {
+            Operation old = std::move(queue.front());
+            queue.pop_front();
+            if (!isDue(old))
+                continue;
             const carry::Occurrence occurrence = carry::nextOccurrence(old.date);
             old.automatic = QStringLiteral(" ");
             journal.modify(old);
@@ -56,7 +59,7 @@ CarryReport carryAutomaticOperations(Journal &journal, AccountBook &accounts, QD
             next.number = journal.add(next);
             if (occurrence.dayCorrected)
                 ++report.dayCorrections;
-            automatic.push_back(next);
+            queue.push_back(next);
             written.push_back(next);
         }
         transaction.commit();

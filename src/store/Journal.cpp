@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 
 namespace talvane {
@@ -171,20 +172,43 @@ struct Journal::Impl
         return query.next() ? query.value(0).toDouble() : 0.0;
     }
 
-    // Journals written before the partial index of the amounts that are not numbers get it now. One that
-    // cannot be written (read-only medium, another program's lock) is still checked, by a reading of
-    // every amount instead.
-    void addAmountIndex()
+    // Journals written before an index of this version existed get it now. One that cannot be written
+    // (read-only medium, another program's lock) works as well without it, by the same statements: the
+    // check of the amounts then reads every amount, the carry-over the date of every automatic row.
+    void addMissingIndexes()
+    {
+        addIndex(journal::AmountIndexName, journal::amountIndexStatement());
+        // The former index of the automatic rows is a prefix of the new one: it would only slow the writes.
+        if (addIndex(journal::AutomaticIndexName, journal::automaticIndexStatement()) &&
+            hasIndex(journal::FormerAutomaticIndexName)) {
+            try {
+                open().execute(
+                    QStringLiteral("DROP INDEX %1").arg(QLatin1String(journal::FormerAutomaticIndexName)),
+                    QStringLiteral("la mise à jour"));
+            } catch (const UserError &) {
+                // Kept, it costs time and nothing else.
+            }
+        }
+    }
+
+    bool hasIndex(const char *name)
     {
         const QString present =
             QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = '%1'")
-                .arg(QLatin1String(journal::AmountIndexName));
-        if (count(present, {}, Reading) > 0)
-            return;
+                .arg(QLatin1String(name));
+        return count(present, {}, Reading) > 0;
+    }
+
+    // True when the index is there, already or now.
+    bool addIndex(const char *name, const QString &statement)
+    {
+        if (hasIndex(name))
+            return true;
         try {
-            open().execute(journal::amountIndexStatement(), QStringLiteral("la mise à jour"));
+            open().execute(statement, QStringLiteral("la mise à jour"));
+            return true;
         } catch (const UserError &) {
-            // The same check statement then finds no index to read and reads the amounts.
+            return false;
         }
     }
 
@@ -335,7 +359,7 @@ void Journal::open()
     d->connection = std::move(connection);
     d->transaction = false;
     try {
-        d->addAmountIndex();
+        d->addMissingIndexes();
     } catch (...) {
         d->connection.reset();
         throw;
@@ -386,11 +410,16 @@ std::optional<qint64> Journal::latestCheque(const QString &account) const
     return query.value(0).toLongLong();
 }
 
-std::vector<Operation> Journal::automaticOperations() const
+std::vector<Operation> Journal::automaticOperations(QDate last) const
 {
     QSqlQuery &query = d->statement(journal::sql::automaticRows());
-    bind(query, Filter::automatic().bindings());
-    return d->rows(query);
+    // An invalid day binds NULL, which no date reaches.
+    bind(query, Filter::automatic().bindings() +
+                    QVariantList{last.isValid() ? QVariant(journal::storedDate(last)) : QVariant()});
+    std::vector<Operation> rows = d->rows(query);
+    std::sort(rows.begin(), rows.end(),
+              [](const Operation &a, const Operation &b) { return a.number < b.number; });
+    return rows;
 }
 
 JournalBalances Journal::balances(const QString &account) const

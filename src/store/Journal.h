@@ -68,8 +68,9 @@ public:
     // The cheque number of the account's latest-dated row with a cheque number above 0 (of rows with
     // that date, the last in number order); nullopt when the account has none.
     std::optional<qint64> latestCheque(const QString &account) const;
-    // The rows marked automatic ("A"), in number order.
-    std::vector<Operation> automaticOperations() const;
+    // The rows marked automatic ("A") dated up to `last` (included), in number order. A row without a
+    // date is not one of them, nor is any row when `last` is invalid.
+    std::vector<Operation> automaticOperations(QDate last) const;
 
     // ---- sums ----
 

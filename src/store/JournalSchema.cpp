@@ -40,7 +40,7 @@ QStringList schemaStatements()
             .arg(amountIsANumber(QLatin1String(field::Debit)), amountIsANumber(QLatin1String(field::Credit))),
         // The month view of an account.
         QStringLiteral("CREATE INDEX BANQUE_MOIS ON BANQUE (COMPTEBANCAIRE, DATEOPERATION)"),
-        balanceIndexStatement(), QStringLiteral("CREATE INDEX BANQUE_AUTOMATIQUES ON BANQUE (AUTOMATISE)"),
+        balanceIndexStatement(), automaticIndexStatement(),
         // Post detail and statistics select a post over a period.
         QStringLiteral("CREATE INDEX BANQUE_POSTES ON BANQUE (POSTECONCERNE, DATEOPERATION)"),
         amountIndexStatement(),
@@ -81,6 +81,12 @@ QString balanceIndexStatement()
     // Covers the balance sums: they never read the table itself.
     return QStringLiteral("CREATE INDEX %1 ON BANQUE (COMPTEBANCAIRE, ENREGISTRE, DEPENSE, RECETTE)")
         .arg(QLatin1String(BalanceIndexName));
+}
+
+QString automaticIndexStatement()
+{
+    return QStringLiteral("CREATE INDEX %1 ON BANQUE (AUTOMATISE, DATEOPERATION)")
+        .arg(QLatin1String(AutomaticIndexName));
 }
 
 QString storedDate(QDate date)

@@ -37,6 +37,14 @@ QString amountNotANumberCondition();
 inline constexpr auto AmountIndexName = "BANQUE_NON_NOMBRES";
 QString amountIndexStatement();
 
+// The automatic rows by date: the carry-over at each opening reads only the ones dated far enough back to be
+// due, which on a journal whose series are up to date is none. The index it replaces held the mark alone,
+// so that every opening read the date of every automatic row in the table; journals written with it get
+// this one at their next opening, and lose the former.
+inline constexpr auto AutomaticIndexName = "BANQUE_AUTOMATIQUES_DATES";
+inline constexpr auto FormerAutomaticIndexName = "BANQUE_AUTOMATIQUES";
+QString automaticIndexStatement();
+
 QString storedDate(QDate date);            // "1999-03-01"; empty for an invalid date
 QDate dateFromStored(const QString &text); // invalid when the text is not in the stored form
 

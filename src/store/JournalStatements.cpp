@@ -43,7 +43,7 @@ QString latestCheque()
 
 QString automaticRows()
 {
-    return selectRows() + condition(Filter::automatic()) + QStringLiteral(" ORDER BY NUMOPERATION");
+    return selectRows() + condition(Filter::automatic()) + QStringLiteral(" AND DATEOPERATION <= ?");
 }
 
 QString balances()

@@ -15,7 +15,8 @@ QString fetchOne();
 QString monthView();
 // NUMCHEQUE of the latest-dated row of an account that has a cheque number (the last of that date).
 QString latestCheque();
-// Every column of the automatic rows ("A"), in number order.
+// Every column of the automatic rows ("A") dated up to a day (the mark, the day), in no stated order: the
+// index gives them by date, and the journal puts them in number order itself rather than have SQLite sort.
 QString automaticRows();
 
 // Sums of the full rule over an account's rows and over its cleared rows, in one pass over the covering

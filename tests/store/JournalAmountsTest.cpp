@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Readers, AmountNotANumberTest,
                                                                      }},
                                                               Reader{"automaticOperations",
                                                                      [](Journal &journal, qint64) {
-                                                                         journal.automaticOperations();
+                                                                         journal.automaticOperations(
+                                                                             QDate(1999, 12, 31));
                                                                      }},
                                                               Reader{"toggleCleared",
                                                                      [](Journal &journal, qint64 number) {

@@ -20,7 +20,8 @@ const std::map<std::string, const char *> &expectedAccess()
         {"monthView", "SEARCH BANQUE USING INDEX BANQUE_MOIS (COMPTEBANCAIRE=? AND DATEOPERATION>? AND "
                       "DATEOPERATION<?)"},
         {"latestCheque", "SEARCH BANQUE USING INDEX BANQUE_MOIS (COMPTEBANCAIRE=?)"},
-        {"automaticRows", "SEARCH BANQUE USING INDEX BANQUE_AUTOMATIQUES (AUTOMATISE=?)"},
+        {"automaticRows",
+         "SEARCH BANQUE USING INDEX BANQUE_AUTOMATIQUES_DATES (AUTOMATISE=? AND DATEOPERATION<?)"},
         {"balances", "SEARCH BANQUE USING COVERING INDEX BANQUE_SOLDES (COMPTEBANCAIRE=?)"},
         {"postTotalOfAccount", "SEARCH BANQUE USING INDEX BANQUE_POSTES (POSTECONCERNE=? AND DATEOPERATION>? "
                                "AND DATEOPERATION<?)"},

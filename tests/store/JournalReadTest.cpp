@@ -3,8 +3,12 @@
 #include "support/JournalFixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 using namespace talvane;
 
@@ -43,7 +47,7 @@ TEST_F(JournalReadTest, EmptyJournalFindsNothingAndSumsToZero)
     EXPECT_FALSE(journal.find(1));
     EXPECT_TRUE(journal.month(Courant, QDate(1999, 3, 1), QDate(1999, 3, 31)).empty());
     EXPECT_FALSE(journal.latestCheque(Courant));
-    EXPECT_TRUE(journal.automaticOperations().empty());
+    EXPECT_TRUE(journal.automaticOperations(QDate(1999, 12, 31)).empty());
     EXPECT_EQ(journal.balances(Courant), JournalBalances{});
     EXPECT_EQ(journal.postTotal(QStringLiteral("LOYER"), QDate(1999, 1, 1), QDate(1999, 12, 31)), 0.0);
     EXPECT_EQ(journal.monthlySums(QStringLiteral("LOYER"), 1999), (std::array<double, 12>{}));
@@ -98,13 +102,33 @@ TEST_F(JournalReadTest, AutomaticOperationsAreTheRowsMarkedAInNumberOrder)
     lowerCase.automatic = QStringLiteral("a");
     const QVector<qint64> numbers =
         fixture.add({automatic, JournalFixture::debit(Courant, QDate(1999, 1, 1), 1), lowerCase, automatic});
-    EXPECT_EQ(numbersOf(journal.automaticOperations()), (QVector<qint64>{numbers[0], numbers[3]}));
+    EXPECT_EQ(numbersOf(journal.automaticOperations(QDate(1999, 12, 31))),
+              (QVector<qint64>{numbers[0], numbers[3]}));
 
     // The carry-over takes the mark off the old occurrence.
     Operation old = *journal.find(numbers[0]);
     old.automatic = QStringLiteral(" ");
     journal.modify(old);
-    EXPECT_EQ(numbersOf(journal.automaticOperations()), QVector<qint64>{numbers[3]});
+    EXPECT_EQ(numbersOf(journal.automaticOperations(QDate(1999, 12, 31))), QVector<qint64>{numbers[3]});
+}
+
+TEST_F(JournalReadTest, AutomaticOperationsStopAtTheirLastDayAndKeepNumberOrderAgainstDateOrder)
+{
+    const auto automatic = [](const QString &account, QDate date) {
+        Operation row = JournalFixture::debit(account, date, 10);
+        row.automatic = QStringLiteral("A");
+        return row;
+    };
+    Operation undated = automatic(Courant, QDate());
+    const QVector<qint64> numbers = fixture.add(
+        {automatic(Courant, QDate(1999, 2, 15)), automatic(Epargne, QDate(1998, 11, 3)),
+         automatic(Courant, QDate(1999, 2, 16)), undated, automatic(Epargne, QDate(1999, 1, 20))});
+
+    EXPECT_EQ(numbersOf(journal.automaticOperations(QDate(1999, 2, 15))),
+              (QVector<qint64>{numbers[0], numbers[1], numbers[4]}))
+        << "the last day is included, the next one is not, and a row without a date never is";
+    EXPECT_EQ(numbersOf(journal.automaticOperations(QDate(1998, 11, 2))), QVector<qint64>{});
+    EXPECT_EQ(numbersOf(journal.automaticOperations(QDate())), QVector<qint64>{});
 }
 
 TEST_F(JournalReadTest, PostTotalUsesTheFullRuleOverThePeriodOfOneAccountOrAll)
@@ -234,6 +258,69 @@ TEST_F(JournalMonthModelTest, FollowsTheJournalOnlyWhenReloaded)
     EXPECT_EQ(model.rowCount(), 1);
     model.showMonth(Courant, QDate(1999, 4, 1), QDate(1999, 4, 30));
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+// A journal written when the automatic rows had an index of their mark alone, which made every carry-over
+// read the date of every automatic row.
+class FormerAutomaticIndexTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Operation row = JournalFixture::debit(Courant, QDate(1999, 2, 10), 50);
+        row.automatic = QStringLiteral("A");
+        number = fixture.add(row);
+        fixture.journal().close();
+        fixture.writeBehindTheJournal(
+            {QStringLiteral("DROP INDEX BANQUE_AUTOMATIQUES_DATES"),
+             QStringLiteral("CREATE INDEX BANQUE_AUTOMATIQUES ON BANQUE (AUTOMATISE)")});
+    }
+
+    QStringList automaticIndexes() const
+    {
+        return fixture.queryColumn(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                                                  "name LIKE 'BANQUE_AUTOMATIQUES%' ORDER BY name"));
+    }
+
+    JournalFixture fixture;
+    qint64 number = 0;
+};
+
+TEST_F(FormerAutomaticIndexTest, GivesWayToTheDatedIndexAtTheNextOpening)
+{
+    ASSERT_EQ(automaticIndexes(), QStringList{QStringLiteral("BANQUE_AUTOMATIQUES")});
+    const QString marker =
+        fixture.queryRow(QStringLiteral("SELECT CHANGES FROM JOURNAL_INFO")).value(0).toString();
+    fixture.journal().open();
+    EXPECT_EQ(automaticIndexes(), QStringList{QStringLiteral("BANQUE_AUTOMATIQUES_DATES")});
+    EXPECT_EQ(fixture.queryRow(QStringLiteral("SELECT CHANGES FROM JOURNAL_INFO")).value(0).toString(),
+              marker)
+        << "an index changes no row";
+    EXPECT_EQ(numbersOf(fixture.journal().automaticOperations(QDate(1999, 2, 10))), QVector<qint64>{number});
+}
+
+// As root, a read-only bind mount of the data directory (nothing can be written there, not even by root).
+TEST_F(FormerAutomaticIndexTest, ThatCannotBeWrittenKeepsItAndStillFindsTheRows)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a read-only mount needs root";
+    QTemporaryDir mountPoint;
+    const QByteArray target = QFile::encodeName(mountPoint.path());
+    if (::mount(QFile::encodeName(fixture.directory()).constData(), target.constData(), nullptr, MS_BIND,
+                nullptr) != 0)
+        GTEST_SKIP() << "bind mount refused";
+    const bool readOnly =
+        ::mount(nullptr, target.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    if (readOnly) {
+        Journal journal(mountPoint.path(), QString::fromLatin1(JournalFixture::TablePassword));
+        journal.open();
+        EXPECT_EQ(automaticIndexes(), QStringList{QStringLiteral("BANQUE_AUTOMATIQUES")});
+        EXPECT_EQ(numbersOf(journal.automaticOperations(QDate(1999, 2, 10))), QVector<qint64>{number});
+        EXPECT_EQ(numbersOf(journal.automaticOperations(QDate(1999, 2, 9))), QVector<qint64>{});
+    }
+    ::umount2(target.constData(), MNT_DETACH);
+    if (!readOnly)
+        GTEST_SKIP() << "read-only remount refused";
 }
 
 } // namespace
