@@ -4,6 +4,7 @@
 #include "session/AccountBook.h"
 #include "session/BalanceRecompute.h"
 #include "store/Journal.h"
+#include "store/JournalMonthModel.h"
 #include "store/JournalTransaction.h"
 
 namespace talvane {
@@ -21,8 +22,8 @@ Operation newRow(const Operation &row)
 
 } // namespace
 
-JournalActions::JournalActions(Journal &journal, AccountBook &accounts)
-    : m_journal(journal), m_accounts(accounts)
+JournalActions::JournalActions(Journal &journal, AccountBook &accounts, JournalMonthModel *view)
+    : m_journal(journal), m_accounts(accounts), m_view(view)
 {
 }
 
@@ -31,6 +32,8 @@ qint64 JournalActions::add(const Operation &row)
     Operation written = newRow(row);
     written.number = m_journal.add(written);
     m_accounts.applyOperation(written, balances::Mode::Apply);
+    if (m_view)
+        m_view->follow(written);
     return *written.number;
 }
 
@@ -50,6 +53,10 @@ qint64 JournalActions::modify(qint64 loadedNumber, const Operation &replacement)
     }
     m_accounts.applyOperation(*old, balances::Mode::Remove);
     m_accounts.applyOperation(written, balances::Mode::Apply);
+    if (m_view) {
+        m_view->forget(loadedNumber);
+        m_view->follow(written);
+    }
     return *written.number;
 }
 
@@ -59,6 +66,8 @@ bool JournalActions::remove(qint64 number)
     if (!old || !m_journal.remove(number))
         return false;
     m_accounts.applyOperation(*old, balances::Mode::Remove);
+    if (m_view)
+        m_view->forget(number);
     return true;
 }
 
@@ -74,6 +83,8 @@ std::optional<Operation> JournalActions::toggleCleared(qint64 number)
         Operation toggled = *old;
         m_accounts.setBalances(n, balances::toggleCleared(m_accounts.balances(n), toggled));
     }
+    if (m_view)
+        m_view->follow(*written);
     return written;
 }
 

@@ -10,15 +10,17 @@ namespace talvane {
 
 class AccountBook;
 class Journal;
+class JournalMonthModel;
 
 // What the journal screen does to the operations and the balances, one user action at a time. Each
 // action is one journal transaction; the balances of the account table change only once it has been
 // committed, by the same field values that were written. A failed write throws UserError with the
-// journal's French message and leaves the journal and the balances as they were.
+// journal's French message and leaves the journal and the balances as they were. A month view given to the
+// actions follows each committed write in place, as if it had read its month again.
 class JournalActions
 {
 public:
-    JournalActions(Journal &journal, AccountBook &accounts);
+    JournalActions(Journal &journal, AccountBook &accounts, JournalMonthModel *view = nullptr);
 
     // Appends the row (its number is the journal's to give) and applies it to its account's balances.
     // Returns the new number.
@@ -43,6 +45,7 @@ public:
 private:
     Journal &m_journal;
     AccountBook &m_accounts;
+    JournalMonthModel *m_view;
 };
 
 } // namespace talvane

@@ -3,6 +3,8 @@
 #include "core/Numbers.h"
 #include "store/Journal.h"
 
+#include <algorithm>
+
 namespace talvane {
 
 namespace {
@@ -39,6 +41,61 @@ void JournalMonthModel::showMonth(const QString &account, QDate first, QDate las
 void JournalMonthModel::reload()
 {
     showMonth(m_account, m_first, m_last);
+}
+
+bool JournalMonthModel::shows(const QString &account, QDate first, QDate last) const
+{
+    return account == m_account && first == m_first && last == m_last;
+}
+
+bool JournalMonthModel::belongs(const Operation &row) const
+{
+    return row.account == m_account && row.date.isValid() && row.date >= m_first && row.date <= m_last;
+}
+
+int JournalMonthModel::rowOf(qint64 number) const
+{
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        if (m_rows[row].number == number)
+            return int(row);
+    }
+    return -1;
+}
+
+void JournalMonthModel::follow(const Operation &written)
+{
+    if (!written.number)
+        return;
+    const int existing = rowOf(*written.number);
+    if (existing >= 0 && belongs(written) && m_rows[std::size_t(existing)].date == written.date) {
+        // Same place in the order: only its cells change (a cleared mark, a label).
+        m_rows[std::size_t(existing)] = written;
+        emit dataChanged(index(existing, 0), index(existing, ColumnCount - 1));
+        return;
+    }
+    if (existing >= 0)
+        forget(*written.number);
+    if (!belongs(written))
+        return;
+    // Date order, rows of one date in number order, as the month is read.
+    const auto place =
+        std::upper_bound(m_rows.begin(), m_rows.end(), written, [](const Operation &a, const Operation &b) {
+            return a.date != b.date ? a.date < b.date : a.number.value_or(0) < b.number.value_or(0);
+        });
+    const int row = int(place - m_rows.begin());
+    beginInsertRows({}, row, row);
+    m_rows.insert(place, written);
+    endInsertRows();
+}
+
+void JournalMonthModel::forget(qint64 number)
+{
+    const int row = rowOf(number);
+    if (row < 0)
+        return;
+    beginRemoveRows({}, row, row);
+    m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
 }
 
 int JournalMonthModel::rowCount(const QModelIndex &parent) const

@@ -28,6 +28,14 @@ public:
     // Reads the month; on failure (UserError) the model keeps the rows it showed.
     void showMonth(const QString &account, QDate first, QDate last);
     void reload();
+    // Whether the model shows that month of that account.
+    bool shows(const QString &account, QDate first, QDate last) const;
+
+    // The view follows a write of this program without reading the month again, and ends as a new read
+    // would: a written row takes its place in date order when it belongs to the month of the account
+    // (replacing the row with its number), and a row that no longer belongs leaves.
+    void follow(const Operation &written);
+    void forget(qint64 number);
 
     // The month view's filter text, as the screen shows it.
     const Filter &filter() const { return m_filter; }
@@ -45,6 +53,8 @@ private:
     QVariant display(const Operation &row, int column) const;
     QVariant stored(const Operation &row, int column) const;
     QString sentence(const Operation &row) const;
+    bool belongs(const Operation &row) const;
+    int rowOf(qint64 number) const;
 
     Journal &m_journal;
     QString m_account;

@@ -3,6 +3,7 @@
 #include "core/UserError.h"
 #include "session/AccountBook.h"
 #include "store/Journal.h"
+#include "store/JournalMonthModel.h"
 #include "support/JournalFixture.h"
 #include "support/OperationText.h"
 #include "support/ReadOnlyDirectory.h"
@@ -455,6 +456,72 @@ TEST_P(JournalReadOnlyTest, AddIsRefusedWithAFrenchMessageAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(Ways, JournalReadOnlyTest, ::testing::Values(false, true), [](const auto &testInfo) {
     return std::string(testInfo.param ? "OpenedFromAReadOnlyDirectory" : "DirectoryMadeReadOnlyWhileOpen");
 });
+
+} // namespace
+} // namespace talvane
+
+namespace talvane {
+namespace {
+
+// ---------------------------------------------------------------------------------------------------
+// The month view that follows the actions
+
+QStringList viewTexts(const JournalMonthModel &view)
+{
+    QStringList rows;
+    for (int row = 0; row < view.rowCount(); ++row)
+        rows << view.data(view.index(row, 0), Qt::AccessibleTextRole).toString() + QLatin1Char('#') +
+                    QString::number(
+                        view.data(view.index(row, 0), JournalMonthModel::NumberRole).toLongLong());
+    return rows;
+}
+
+class MonthViewFollowTest : public JournalActionsTest
+{
+protected:
+    // What a view of March 1999 of COURANT reading the journal now shows.
+    QStringList freshRead()
+    {
+        JournalMonthModel fresh(fixture.journal());
+        fresh.showMonth(Courant, QDate(1999, 3, 1), QDate(1999, 3, 31));
+        return viewTexts(fresh);
+    }
+    Operation dated(Operation row, QDate date, const QString &label)
+    {
+        row.date = date;
+        row.label = label;
+        return row;
+    }
+
+    JournalMonthModel view{fixture.journal()};
+    JournalActions following{fixture.journal(), book, &view};
+};
+
+TEST_F(MonthViewFollowTest, EachActionLeavesTheViewAsAFreshReadOfItsMonth)
+{
+    fixture.add(dated(debit(Courant, 10), QDate(1999, 3, 10), QStringLiteral("déjà là")));
+    view.showMonth(Courant, QDate(1999, 3, 1), QDate(1999, 3, 31));
+
+    const qint64 early = following.add(dated(debit(Courant, 1), QDate(1999, 3, 2), QStringLiteral("tôt")));
+    EXPECT_EQ(viewTexts(view), freshRead()) << "added before the row already there";
+    const qint64 sameDay =
+        following.add(dated(credit(Courant, 2), QDate(1999, 3, 10), QStringLiteral("même jour")));
+    EXPECT_EQ(viewTexts(view), freshRead()) << "added on the date of another row";
+    following.add(dated(debit(Courant, 3), QDate(1999, 2, 10), QStringLiteral("février")));
+    following.add(dated(debit(Livret, 4), QDate(1999, 3, 11), QStringLiteral("autre compte")));
+    EXPECT_EQ(viewTexts(view), freshRead()) << "added outside the view";
+
+    following.toggleCleared(sameDay);
+    EXPECT_EQ(viewTexts(view), freshRead()) << "cleared";
+    const qint64 moved =
+        following.modify(early, dated(debit(Courant, 5), QDate(1999, 3, 20), QStringLiteral("déplacée")));
+    EXPECT_EQ(viewTexts(view), freshRead()) << "modified to a later date";
+    following.modify(moved, dated(debit(Courant, 6), QDate(1999, 4, 1), QStringLiteral("sortie")));
+    EXPECT_EQ(viewTexts(view), freshRead()) << "modified out of the month";
+    following.remove(sameDay);
+    EXPECT_EQ(viewTexts(view), freshRead()) << "removed";
+    EXPECT_EQ(view.rowCount(), 1);
+}
 
 } // namespace
 } // namespace talvane

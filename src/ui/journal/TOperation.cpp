@@ -105,13 +105,13 @@ int exactEntry(const QComboBox *combo, const QString &text)
 TOperation::TOperation(AccountBook &accounts, EnvironmentModels &models, Journal &journal, Clock &clock,
                        Prompts &prompts, Help &help, QWidget *parent)
     : BandedWindow(BandScheme::Blue, parent), m_accounts(accounts), m_models(models), m_journal(journal),
-      m_clock(clock), m_prompts(prompts), m_help(help), m_actions(journal, accounts)
+      m_clock(clock), m_prompts(prompts), m_help(help), m_month(new JournalMonthModel(journal, this)),
+      m_actions(journal, accounts, m_month)
 {
     setObjectName(QStringLiteral("Operation"));
     setWindowTitle(QStringLiteral("Saisie d'une opération"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
 
-    m_month = new JournalMonthModel(m_journal, this);
     m_gridColours = new JournalGridColours(this);
     m_gridColours->setSourceModel(m_month);
 
@@ -422,10 +422,10 @@ void TOperation::openJournal()
         if (!report.lastAccount.isEmpty())
             select(m_comboCompte, exactEntry(m_comboCompte, report.lastAccount));
     });
-    INIT_OPE();
+    INIT_OPE(Read::Always);
 }
 
-void TOperation::INIT_OPE()
+void TOperation::INIT_OPE(Read read)
 {
     BusyCursor busy;
     for (QLineEdit *edit : {m_libelle, m_debit, m_credit, m_cheque, m_edDebit, m_edCredit})
@@ -440,7 +440,7 @@ void TOperation::INIT_OPE()
     if (m_moyens->currentText() == QLatin1String(ChequeMode))
         m_cheque->setEnabled(true);
     ProchainCheque();
-    rebuildMonthView();
+    rebuildMonthView(read);
     selectGridRow(m_month->rowCount() - 1);
     selectToday();
     blankPosts();
@@ -510,9 +510,11 @@ void TOperation::ProchainCheque()
         m_cheque->setText(QString::number(*next));
 }
 
-void TOperation::rebuildMonthView()
+void TOperation::rebuildMonthView(Read read)
 {
     m_period = finDeMois(m_clock.today(), m_comboMois->currentIndex() + 1);
+    if (read == Read::IfOtherMonth && m_month->shows(account(), m_period.first, m_period.last))
+        return;
     m_month->showMonth(account(), m_period.first, m_period.last);
 }
 
@@ -758,7 +760,7 @@ void TOperation::BtRecalculClick()
         return;
     BusyCursor busy;
     m_actions.recalculate(account());
-    INIT_OPE();
+    INIT_OPE(Read::Always);
 }
 
 void TOperation::BtAideClick()

@@ -58,6 +58,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The month view for the chosen account and month. The view follows the screen's own writes, so it
+    // is read again only for another account or month, unless a fresh read is asked for (each opening,
+    // "Recalcul"): other screens may have changed the journal meanwhile.
+    enum class Read { IfOtherMonth, Always };
+
     void buildControls();
     QWidget *gridArea();
     QWidget *entryArea();
@@ -65,7 +70,7 @@ private:
     void connectHandlers();
 
     void openJournal();
-    void INIT_OPE();
+    void INIT_OPE(Read read = Read::IfOtherMonth);
     void ComboCompteChange();
     void ComboMoisChange();
     void ComboDevisesChange();
@@ -85,7 +90,7 @@ private:
     bool VERIF_SAISIE(EntryForm &form, EntryCheckResult &check);
     Operation rowToWrite(const EntryForm &form, const EntryCheckResult &check) const;
     void ProchainCheque();
-    void rebuildMonthView();
+    void rebuildMonthView(Read read = Read::IfOtherMonth);
     void selectGridRow(int row);
     void selectToday();
     void showBalance();
@@ -104,8 +109,9 @@ private:
     Clock &m_clock;
     Prompts &m_prompts;
     Help &m_help;
+    // The month view, which the actions keep in step with their writes.
+    JournalMonthModel *m_month;
     JournalActions m_actions;
-    JournalMonthModel *m_month = nullptr;
     JournalGridColours *m_gridColours = nullptr;
     MonthPeriod m_period;
     std::optional<Operation> m_loaded;
