@@ -415,7 +415,10 @@ void TOperation::openJournal()
     select(m_comboMois, today.month() - 1);
     // The carry-over must not keep the journal from opening: its failure is told and the screen goes on.
     guarded(m_prompts, [&] {
+        // Months of standing orders left behind can take a while to carry.
+        std::optional<BusyCursor> busy(std::in_place);
         const CarryReport report = carryAutomaticOperations(m_journal, m_accounts, today);
+        busy.reset();
         for (int n = 0; n < report.dayCorrections; ++n)
             m_prompts.information(shell::applicationTitle(),
                                   QStringLiteral("La date d'une opération automatique a été corrigée !"));
