@@ -444,6 +444,15 @@ double Journal::postTotal(const QString &post, QDate from, QDate to,
     return d->sum(journal::sql::postTotal(), Filter::postPeriod(post, from, to).bindings());
 }
 
+std::vector<Operation> Journal::postRows(const QString &post, QDate from, QDate to,
+                                         const std::optional<QString> &account) const
+{
+    QSqlQuery &query = d->statement(account ? journal::sql::postRowsOfAccount() : journal::sql::postRows());
+    bind(query, account ? Filter::accountPostPeriod(*account, post, from, to).bindings()
+                        : Filter::postPeriod(post, from, to).bindings());
+    return d->rows(query);
+}
+
 std::array<double, 12> Journal::monthlySums(const QString &post, int year) const
 {
     d->checkAmounts(Summing);

@@ -79,6 +79,10 @@ public:
     // one, of all accounts.
     double postTotal(const QString &post, QDate from, QDate to,
                      const std::optional<QString> &account = std::nullopt) const;
+    // The rows of post dated from `from` to `to` (both included), of one account or, without one, of all
+    // accounts, in date order (rows of one date in number order).
+    std::vector<Operation> postRows(const QString &post, QDate from, QDate to,
+                                    const std::optional<QString> &account = std::nullopt) const;
     // For each month of year, the sum over the rows of post (all accounts) of DEPENSE when it is
     // greater than 0, otherwise RECETTE. Index 0 is January.
     std::array<double, 12> monthlySums(const QString &post, int year) const;

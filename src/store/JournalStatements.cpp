@@ -67,6 +67,18 @@ QString postTotal()
            condition(Filter::postPeriod({}, {}, {}));
 }
 
+QString postRowsOfAccount()
+{
+    return selectRows() + condition(Filter::accountPostPeriod({}, {}, {}, {})) +
+           QStringLiteral(" ORDER BY DATEOPERATION, NUMOPERATION");
+}
+
+QString postRows()
+{
+    return selectRows() + condition(Filter::postPeriod({}, {}, {})) +
+           QStringLiteral(" ORDER BY DATEOPERATION, NUMOPERATION");
+}
+
 QString monthlySums()
 {
     // The statistics rule: DEPENSE when it is greater than 0, otherwise RECETTE.
@@ -160,6 +172,8 @@ std::vector<Named> all()
             {"balances", balances()},
             {"postTotalOfAccount", postTotalOfAccount()},
             {"postTotal", postTotal()},
+            {"postRowsOfAccount", postRowsOfAccount()},
+            {"postRows", postRows()},
             {"monthlySums", monthlySums()},
             {"firstAmountNotANumber", firstAmountNotANumber()},
             {"storedAmounts", storedAmounts()},

@@ -27,6 +27,10 @@ const std::map<std::string, const char *> &expectedAccess()
                                "AND DATEOPERATION<?)"},
         {"postTotal",
          "SEARCH BANQUE USING INDEX BANQUE_POSTES (POSTECONCERNE=? AND DATEOPERATION>? AND DATEOPERATION<?)"},
+        {"postRowsOfAccount", "SEARCH BANQUE USING INDEX BANQUE_POSTES (POSTECONCERNE=? AND DATEOPERATION>? "
+                              "AND DATEOPERATION<?)"},
+        {"postRows",
+         "SEARCH BANQUE USING INDEX BANQUE_POSTES (POSTECONCERNE=? AND DATEOPERATION>? AND DATEOPERATION<?)"},
         {"monthlySums",
          "SEARCH BANQUE USING INDEX BANQUE_POSTES (POSTECONCERNE=? AND DATEOPERATION>? AND DATEOPERATION<?)"},
         // The partial index holds only the rows to refuse: nothing else is read.

@@ -67,6 +67,12 @@ void RecordingCanvas::newPage()
     m_log << QStringLiteral("newPage");
 }
 
+void RecordingCanvas::setLogicalDpi(int dotsPerInch)
+{
+    m_logicalDpi = dotsPerInch;
+    m_log << QStringLiteral("setLogicalDpi %1").arg(dotsPerInch);
+}
+
 QList<RecordingCanvas::Text> RecordingCanvas::textsOnPage(int page) const
 {
     QList<Text> onPage;

@@ -60,7 +60,9 @@ public:
     void rectangle(const QRect &area) override;
     void line(int x1, int y1, int x2, int y2) override;
     void newPage() override;
+    void setLogicalDpi(int dotsPerInch) override;
 
+    int logicalDpi() const { return m_logicalDpi; } // 0 until a report asks for one
     int pageCount() const { return m_page; }
     const QList<Text> &texts() const { return m_texts; }
     QList<Text> textsOnPage(int page) const;
@@ -74,6 +76,7 @@ private:
     int m_width;
     int m_height;
     int m_page = 1;
+    int m_logicalDpi = 0;
     QString m_family;
     int m_pointSize = 0;
     bool m_bold = false;

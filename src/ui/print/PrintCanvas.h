@@ -31,6 +31,11 @@ public:
     virtual void rectangle(const QRect &area) = 0;
     virtual void line(int x1, int y1, int x2, int y2) = 0; // thin black line
     virtual void newPage() = 0;
+
+    // From now on, coordinates and page sizes are in dots of this many per inch, scaled to the device, so
+    // that a page laid out in absolute units lands at the same place on every printer and in a PDF.
+    // Font sizes stay in points.
+    virtual void setLogicalDpi(int dotsPerInch) = 0;
 };
 
 } // namespace talvane

@@ -2,6 +2,7 @@
 
 #include "core/UserError.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPagedPaintDevice>
 #include <QPrinter>
@@ -27,12 +28,12 @@ QPainterCanvas::~QPainterCanvas()
 
 int QPainterCanvas::pageWidth() const
 {
-    return m_device.width();
+    return int(m_device.width() / m_scale);
 }
 
 int QPainterCanvas::pageHeight() const
 {
-    return m_device.height();
+    return int(m_device.height() / m_scale);
 }
 
 QFont QPainterCanvas::deviceFont(const QString &family, int pointSize, bool bold)
@@ -50,7 +51,39 @@ QFont QPainterCanvas::deviceFont(const QString &family, int pointSize, bool bold
 
 void QPainterCanvas::setFont(const QString &family, int pointSize, bool bold)
 {
-    m_painter.setFont(deviceFont(family, pointSize, bold));
+    QFont font = deviceFont(family, pointSize, bold);
+    // The painter's scale would enlarge the font too: its size is taken back by as much.
+    if (m_scale != 1.0)
+        font.setPointSizeF(pointSize / m_scale);
+    m_painter.setFont(font);
+}
+
+void QPainterCanvas::checkReportFontInstalled()
+{
+    const QStringList installed = QFontDatabase::families();
+    for (const char *family : {"Courier New", "Liberation Mono", "DejaVu Sans Mono"}) {
+        if (installed.contains(QLatin1String(family), Qt::CaseInsensitive))
+            return;
+    }
+    throw UserError(
+        QStringLiteral("La police à chasse fixe des états imprimés n'est pas installée : installez le "
+                       "paquet « fonts-liberation2 » (police Liberation Mono), puis relancez "
+                       "l'impression."));
+}
+
+void QPainterCanvas::setLogicalDpi(int dotsPerInch)
+{
+    if (dotsPerInch <= 0 || !m_painter.isActive())
+        return;
+    const QFont current = m_painter.font();
+    const double pointSize = current.pointSizeF() * m_scale;
+    m_painter.resetTransform();
+    m_scale = double(m_device.logicalDpiX()) / dotsPerInch;
+    m_painter.scale(m_scale, double(m_device.logicalDpiY()) / dotsPerInch);
+    QFont font = current;
+    if (pointSize > 0)
+        font.setPointSizeF(pointSize / m_scale);
+    m_painter.setFont(font);
 }
 
 void QPainterCanvas::setFontColour(QColor colour)

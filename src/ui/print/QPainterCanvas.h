@@ -33,12 +33,15 @@ public:
     void rectangle(const QRect &area) override;
     void line(int x1, int y1, int x2, int y2) override;
     void newPage() override;
+    void setLogicalDpi(int dotsPerInch) override;
 
     void finish();
     void abort();
     // The font actually asked of the device for a family name: Courier is asked as "Courier New" with
     // "Liberation Mono" and "DejaVu Sans Mono" behind it, which have its widths.
     static QFont deviceFont(const QString &family, int pointSize, bool bold);
+    // UserError naming the package to install when none of the fixed-pitch fonts of the reports is there.
+    static void checkReportFontInstalled();
 
 private:
     QPagedPaintDevice &m_device;
@@ -46,6 +49,7 @@ private:
     QColor m_fontColour = Qt::black;
     QColor m_brush = Qt::white;
     int m_page = 1;
+    double m_scale = 1.0; // device units per logical unit
 };
 
 } // namespace talvane

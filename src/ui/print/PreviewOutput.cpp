@@ -1,0 +1,47 @@
+#include "ui/print/PreviewOutput.h"
+
+#include "core/UserError.h"
+#include "ui/print/QPainterCanvas.h"
+
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <optional>
+
+namespace talvane {
+
+void PreviewOutput::show(const QString &jobTitle, const Drawing &draw)
+{
+    QPainterCanvas::checkReportFontInstalled();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(jobTitle);
+    printer.setPageOrientation(QPageLayout::Portrait);
+    QPrintPreviewDialog preview(&printer, m_parent);
+    preview.setWindowTitle(jobTitle.isEmpty() ? QStringLiteral("Aperçu avant impression") : jobTitle);
+    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+    std::optional<QString> failure;
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *device) {
+        device->setPageOrientation(QPageLayout::Portrait);
+        try {
+            QPainterCanvas canvas(*device);
+            try {
+                draw(canvas);
+                canvas.finish();
+            } catch (...) {
+                canvas.abort();
+                throw;
+            }
+        } catch (const UserError &error) {
+            failure = error.message();
+        } catch (const std::exception &error) {
+            failure = QString::fromLocal8Bit(error.what());
+        }
+        // Pages that could not be drawn are not offered: the preview closes and the failure is told.
+        if (failure)
+            QMetaObject::invokeMethod(&preview, &QDialog::reject, Qt::QueuedConnection);
+    });
+    preview.exec();
+    if (failure)
+        throw UserError(*failure);
+}
+
+} // namespace talvane
