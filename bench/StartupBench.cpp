@@ -10,6 +10,7 @@
 #include "store/IniFile.h"
 #include "store/Journal.h"
 #include "store/Settings.h"
+#include "ui/print/PreviewOutput.h"
 #include "ui/shell/TMotPasse.h"
 #include "ui/shell/TPrincipale.h"
 #include "ui/widgets/Help.h"
@@ -90,6 +91,8 @@ double startOnce(const QString &directory)
     SilentPrompts prompts;
     SilentSounds sounds;
     NoHelp help;
+    // The start-up prints nothing.
+    PreviewOutput reports;
     SystemClock clock;
     QTimer watch;
     watch.setInterval(0);
@@ -97,7 +100,7 @@ double startOnce(const QString &directory)
     watch.start();
     QElapsedTimer elapsed;
     elapsed.start();
-    auto program = buildProgram(ProgramContext{prompts, clock, sounds, help, directory});
+    auto program = buildProgram(ProgramContext{prompts, clock, sounds, help, reports, directory});
     program->start();
     while (!program->mainWindow().hasStarted() && !program->hasEnded())
         QApplication::processEvents(QEventLoop::AllEvents, 5);

@@ -13,6 +13,7 @@
 #include "ui/environment/TCreModes.h"
 #include "ui/environment/TCrePostes.h"
 #include "ui/journal/TOperation.h"
+#include "ui/reports/ReportPrinter.h"
 #include "ui/shell/ShellStyle.h"
 #include "ui/shell/TAboutBox.h"
 #include "ui/shell/TInfos.h"
@@ -46,6 +47,7 @@ Program::Program(const ProgramContext &context)
     m_journal = std::make_unique<Journal>(m_context.dataDirectory, settings::tablePassword(settingsPath));
     Prompts &prompts = m_context.prompts;
     Help &help = m_context.help;
+    m_reportPrinter = std::make_unique<ReportPrinter>(prompts, m_context.reports);
     m_principale = create<TPrincipale>(m_context, *m_accounts, *m_models, *m_journal, *this);
     m_motPasse = create<TMotPasse>(m_principale->settingsPath(), prompts, help);
     m_creCompte = create<TCreCompte>(*m_accounts, m_principale->settingsPath(), *m_journal, prompts, help);
@@ -54,6 +56,7 @@ Program::Program(const ProgramContext &context)
     m_crePostes = create<TCrePostes>(*m_models, prompts);
     m_aboutBox = create<TAboutBox>(help);
     m_spleen = create<TSpleen>();
+    m_reportPrinter->setNotice(m_spleen);
     m_change = create<TChange>(*m_models, prompts);
     m_menuEnvironnement = create<TMenuEnvironnement>(prompts, help, *this);
     m_menuOperations = create<TMenuOperations>(prompts, help, *this);

@@ -15,6 +15,7 @@ namespace talvane {
 class AccountBook;
 class EnvironmentModels;
 class Journal;
+class ReportPrinter;
 class TAboutBox;
 class TChange;
 class TCreCompte;
@@ -83,6 +84,7 @@ private:
     std::unique_ptr<EnvironmentModels> m_models;
     // Made before the windows and destroyed after them.
     std::unique_ptr<Journal> m_journal;
+    std::unique_ptr<ReportPrinter> m_reportPrinter;
     // Every window, in the start-up order; destroyed in the reverse order, before the lists they show.
     std::vector<std::unique_ptr<QWidget>> m_windows;
     TPrincipale *m_principale = nullptr;

@@ -7,6 +7,7 @@ namespace talvane {
 class Clock;
 class Help;
 class Prompts;
+class ReportOutput;
 class Sounds;
 
 // What the program needs from outside: the seams that tests replace, and the data directory that holds
@@ -17,6 +18,7 @@ struct ProgramContext
     Clock &clock;
     Sounds &sounds;
     Help &help;
+    ReportOutput &reports; // where printed reports go: the print preview, or a recording in tests
     QString dataDirectory;
 };
 

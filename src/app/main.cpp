@@ -3,6 +3,7 @@
 #include "core/ShellTexts.h"
 #include "core/UserError.h"
 #include "store/DataDirectory.h"
+#include "ui/print/PreviewOutput.h"
 #include "ui/widgets/HelpViewer.h"
 #include "ui/widgets/MessageBoxPrompts.h"
 #include "ui/widgets/ResourceSounds.h"
@@ -39,7 +40,9 @@ int main(int argc, char **argv)
     SystemClock clock;
     ResourceSounds sounds;
     HelpViewer help(prompts);
-    const std::unique_ptr<Program> program = buildProgram({prompts, clock, sounds, help, dataDirectory});
+    PreviewOutput reports;
+    const std::unique_ptr<Program> program =
+        buildProgram({prompts, clock, sounds, help, reports, dataDirectory});
     QObject::connect(
         program.get(), &Program::ended, &app, [](int exitCode) { QCoreApplication::exit(exitCode); },
         Qt::QueuedConnection);

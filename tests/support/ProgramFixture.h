@@ -3,6 +3,7 @@
 #include "DataDirectoryFixture.h"
 #include "FixedClock.h"
 #include "RecordingHelp.h"
+#include "RecordingOutput.h"
 #include "RecordingPrompts.h"
 #include "RecordingSounds.h"
 #include "app/Program.h"
@@ -66,6 +67,7 @@ public:
     RecordingPrompts prompts;
     RecordingSounds sounds;
     RecordingHelp help;
+    RecordingOutput reports;
     FixedClock clock{QDate(1999, 3, 15)};
 
 private:
