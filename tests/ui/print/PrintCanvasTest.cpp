@@ -4,9 +4,12 @@
 
 #include <QFile>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace talvane;
 
@@ -138,3 +141,61 @@ TEST(RecordingCanvas, RecordsEachCallWithTheStateInForce)
 }
 
 } // namespace
+
+namespace {
+
+// Where pdftotext finds a word on the first page, in points from the page's top-left corner: its top-left
+// corner and its width. nullopt when the word is not there (or pdftotext is missing).
+std::optional<QRectF> wordBox(const QString &pdf, const QString &word)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+        return std::nullopt;
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    const QRegularExpression pattern(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\"[^>]*>%1</word>")
+            .arg(QRegularExpression::escape(word)));
+    const QRegularExpressionMatch match = pattern.match(html);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const double left = match.captured(1).toDouble();
+    return QRectF(left, match.captured(2).toDouble(), match.captured(3).toDouble() - left, 1.0);
+}
+
+} // namespace
+
+// A page laid out in absolute dots lands at the same place on the paper whatever the device's resolution.
+TEST_F(QPainterCanvasTest, ALogicalResolutionPlacesTextsAtTheSamePlaceOnEveryDevice)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QList<QRectF> found;
+    for (const int resolution : {300, 600, 1200}) {
+        const QString file = dir.filePath(QStringLiteral("page%1.pdf").arg(resolution));
+        {
+            QPdfWriter writer(file);
+            writer.setResolution(resolution);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainterCanvas canvas(writer);
+            canvas.setLogicalDpi(300);
+            EXPECT_NEAR(canvas.pageWidth(), 2480, 2) << resolution;
+            canvas.setFont(QStringLiteral("Courier"), 14);
+            canvas.textOut(850, 1000, QStringLiteral("Janvier"));
+            canvas.finish();
+        }
+        const std::optional<QRectF> at = wordBox(file, QStringLiteral("Janvier"));
+        ASSERT_TRUE(at.has_value()) << resolution;
+        found << *at;
+    }
+    // 850 dots of 1/300 inch are 204 points; the text's top is a little below its cell's top; seven letters
+    // of a 14-point Courier are 7 x 8.4 points wide, whatever the scale of the page.
+    for (const QRectF &at : found) {
+        EXPECT_NEAR(at.width(), 58.8, 3.0);
+        EXPECT_NEAR(at.x(), 204.0, 2.0);
+        EXPECT_NEAR(at.y(), found.first().y(), 1.0);
+        EXPECT_GT(at.y(), 235.0);
+        EXPECT_LT(at.y(), 250.0);
+    }
+}
