@@ -40,7 +40,19 @@ void JournalMonthModel::showMonth(const QString &account, QDate first, QDate las
 
 void JournalMonthModel::reload()
 {
-    showMonth(m_account, m_first, m_last);
+    if (m_first.isValid())
+        showMonth(m_account, m_first, m_last);
+}
+
+void JournalMonthModel::showRows(std::vector<Operation> rows, Filter filter)
+{
+    beginResetModel();
+    m_account.clear();
+    m_first = QDate();
+    m_last = QDate();
+    m_filter = std::move(filter);
+    m_rows = std::move(rows);
+    endResetModel();
 }
 
 bool JournalMonthModel::shows(const QString &account, QDate first, QDate last) const

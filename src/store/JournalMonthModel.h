@@ -27,7 +27,12 @@ public:
 
     // Reads the month; on failure (UserError) the model keeps the rows it showed.
     void showMonth(const QString &account, QDate first, QDate last);
+    // Reads the month shown again; rows given by showRows() stay as they are.
     void reload();
+    // Shows rows read elsewhere (a post's rows over a period), in the order given, under their filter.
+    // They make no month view: follow() drops any of them that it meets, so a screen that writes keeps
+    // to showMonth().
+    void showRows(std::vector<Operation> rows, Filter filter);
     // Whether the model shows that month of that account.
     bool shows(const QString &account, QDate first, QDate last) const;
 
