@@ -14,6 +14,9 @@
 #include "ui/environment/TCrePostes.h"
 #include "ui/journal/TOperation.h"
 #include "ui/reports/ReportPrinter.h"
+#include "ui/reports/TDetailPoste.h"
+#include "ui/reports/TReleve.h"
+#include "ui/reports/TStatis.h"
 #include "ui/shell/ShellStyle.h"
 #include "ui/shell/TAboutBox.h"
 #include "ui/shell/TInfos.h"
@@ -55,12 +58,16 @@ Program::Program(const ProgramContext &context)
     m_creModes = create<TCreModes>(*m_models, prompts);
     m_crePostes = create<TCrePostes>(*m_models, prompts);
     m_aboutBox = create<TAboutBox>(help);
+    m_statis =
+        create<TStatis>(*m_accounts, *m_models, *m_journal, m_context.clock, prompts, help, *m_reportPrinter);
     m_spleen = create<TSpleen>();
     m_reportPrinter->setNotice(m_spleen);
     m_change = create<TChange>(*m_models, prompts);
     m_menuEnvironnement = create<TMenuEnvironnement>(prompts, help, *this);
     m_menuOperations = create<TMenuOperations>(prompts, help, *this);
     m_infos = create<TInfos>(*m_models);
+    m_detailPoste = create<TDetailPoste>(*m_accounts, *m_models, *m_journal, m_context.clock, prompts, help,
+                                         *m_reportPrinter);
 
     m_principale->setPasswordScreen(m_motPasse);
     connect(m_principale, &TPrincipale::endRequested, this, &Program::end);
@@ -105,12 +112,15 @@ void Program::open(Screen screen)
         return MenuWindow::showScreen(m_change);
     case Screen::Journal:
         return MenuWindow::showScreen(m_operation);
-    case Screen::LoanCalculator:
+    case Screen::Statements:
+        return MenuWindow::showScreen(m_releve);
+    case Screen::PostDetail:
+        return MenuWindow::showScreen(m_detailPoste);
     case Screen::Statistics:
+        return MenuWindow::showScreen(m_statis);
+    case Screen::LoanCalculator:
     case Screen::Backup:
     case Screen::Restore:
-    case Screen::Statements:
-    case Screen::PostDetail:
         return notBuiltYet();
     }
 }

@@ -28,6 +28,9 @@ class TMotPasse;
 class TOperation;
 class TPrincipale;
 class TSpleen;
+class TStatis;
+class TDetailPoste;
+class TReleve;
 
 // The whole program for one data directory: the account table, the environment lists, the journal and
 // every window,
@@ -65,6 +68,9 @@ public:
     TChange &ratesScreen() const { return *m_change; }
     TAboutBox &aboutBox() const { return *m_aboutBox; }
     TSpleen &printingNotice() const { return *m_spleen; }
+    TStatis &statisticsScreen() const { return *m_statis; }
+    TReleve &statementScreen() const { return *m_releve; }
+    TDetailPoste &postDetailScreen() const { return *m_detailPoste; }
     TMenuEnvironnement &environmentMenu() const { return *m_menuEnvironnement; }
     TMenuOperations &operationsMenu() const { return *m_menuOperations; }
     TInfos &infoScreen() const { return *m_infos; }
@@ -94,11 +100,14 @@ private:
     TCreModes *m_creModes = nullptr;
     TCrePostes *m_crePostes = nullptr;
     TAboutBox *m_aboutBox = nullptr;
+    TReleve *m_releve = nullptr;
+    TStatis *m_statis = nullptr;
     TSpleen *m_spleen = nullptr;
     TChange *m_change = nullptr;
     TMenuEnvironnement *m_menuEnvironnement = nullptr;
     TMenuOperations *m_menuOperations = nullptr;
     TInfos *m_infos = nullptr;
+    TDetailPoste *m_detailPoste = nullptr;
     bool m_ended = false;
     int m_exitCode = 0;
 };

@@ -32,6 +32,14 @@ QString twoDigits(int value)
 
 } // namespace
 
+QStringList twoDigitNumbers(int count)
+{
+    QStringList items;
+    for (int n = 1; n <= count; ++n)
+        items << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    return items;
+}
+
 QStringList monthNames()
 {
     return {QStringLiteral("Janvier"), QStringLiteral("Février"),  QStringLiteral("Mars"),

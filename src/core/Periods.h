@@ -7,6 +7,9 @@
 
 namespace talvane {
 
+// The entries of the day and month boxes of a date: "01", "02" ... up to count.
+QStringList twoDigitNumbers(int count);
+
 // The month chooser's twelve entries, "Janvier" to "Décembre"; entry i is month i + 1.
 QStringList monthNames();
 

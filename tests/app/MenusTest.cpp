@@ -276,11 +276,8 @@ TEST_P(LaterScreenTest, SaysTheScreenIsNotAvailableYet)
 
 INSTANTIATE_TEST_SUITE_P(Buttons, LaterScreenTest,
                          ::testing::Values(LaterCase{Window::Main, "BtInterets"},
-                                           LaterCase{Window::Main, "BtStatistiques"},
                                            LaterCase{Window::Main, "BtBackup"},
-                                           LaterCase{Window::Main, "BtRestaure"},
-                                           LaterCase{Window::Operations, "BtReleves"},
-                                           LaterCase{Window::Operations, "BtDetailPoste"}));
+                                           LaterCase{Window::Main, "BtRestaure"}));
 
 // Stands for the program behind a menu: remembers the screens asked for, and runs what the test says.
 class RecordingOpener final : public ScreenOpener

@@ -6,6 +6,7 @@
 #include "core/EntryAmounts.h"
 #include "core/EntryRow.h"
 #include "core/Numbers.h"
+#include "core/Periods.h"
 #include "core/ShellTexts.h"
 #include "core/YearList.h"
 #include "session/AccountBook.h"
@@ -14,7 +15,6 @@
 #include "session/Prompts.h"
 #include "store/Journal.h"
 #include "store/JournalMonthModel.h"
-#include "ui/journal/JournalGridColours.h"
 #include "ui/widgets/BlinkingLabel.h"
 #include "ui/widgets/BusyCursor.h"
 #include "ui/widgets/CapitalsValidator.h"
@@ -22,6 +22,7 @@
 #include "ui/widgets/Help.h"
 #include "ui/widgets/HelpKey.h"
 #include "ui/widgets/HintLine.h"
+#include "ui/widgets/OperationsGrid.h"
 #include "ui/widgets/ScreenParts.h"
 #include "ui/widgets/TypingLimitValidator.h"
 
@@ -50,21 +51,7 @@ namespace {
 // The year lists ended in 2020 before they followed the clock.
 constexpr int OldLastYear = 2020;
 
-// The grid's column widths, in the order of the month view's columns, for a font whose dates need 52
-// pixels; they grow with the font so that a date is never cut.
-constexpr int ColumnWidths[] = {52, 60, 55, 220, 75, 75, 10};
-constexpr int DateColumnWidth = 52;
-
 const QString LabelStyle = QStringLiteral("color: white; font-weight: bold;");
-const QColor PaleYellow(255, 255, 225);
-
-QStringList numberedItems(int count)
-{
-    QStringList items;
-    for (int n = 1; n <= count; ++n)
-        items << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-    return items;
-}
 
 QStringList currencyItems()
 {
@@ -111,9 +98,6 @@ TOperation::TOperation(AccountBook &accounts, EnvironmentModels &models, Journal
     setObjectName(QStringLiteral("Operation"));
     setWindowTitle(QStringLiteral("Saisie d'une opération"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-
-    m_gridColours = new JournalGridColours(this);
-    m_gridColours->setSourceModel(m_month);
 
     m_statusBar = helpLineBar(this);
     m_hintLine = new HintLine(this, m_statusBar, shell::titleLine());
@@ -215,31 +199,7 @@ QWidget *TOperation::gridArea()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
 
-    m_grid = new QTableView(area);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setAccessibleName(QStringLiteral("Opérations du mois"));
-    m_grid->setModel(m_gridColours);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setTabKeyNavigation(false);
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    // The current row is shown by its highlight; row numbers would say nothing more.
-    m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setAccessibleName(QStringLiteral("Titres des colonnes"));
-    m_grid->verticalHeader()->setAccessibleName(QStringLiteral("Lignes"));
-    m_grid->setCornerButtonEnabled(false);
-    if (auto *corner = m_grid->findChild<QAbstractButton *>())
-        corner->setAccessibleName(QStringLiteral("Coin du tableau"));
-    m_grid->setStyleSheet(QStringLiteral("QTableView { background: %1; alternate-background-color: %1; }"
-                                         "QHeaderView::section { background: yellow; }")
-                              .arg(PaleYellow.name()));
-    const double scale =
-        std::max(1.0, (m_grid->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 12.0) /
-                          DateColumnWidth);
-    for (int column = 0; column < JournalMonthModel::ColumnCount; ++column)
-        m_grid->setColumnWidth(column, int(ColumnWidths[column] * scale));
-    m_grid->horizontalHeader()->setStretchLastSection(false);
+    m_grid = operationsGrid(area, m_month, QStringLiteral("Opérations du mois"));
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
 
@@ -265,9 +225,9 @@ QWidget *TOperation::entryArea()
     grid->setVerticalSpacing(4);
 
     m_boxJour = list(area, QStringLiteral("BoxJour"));
-    m_boxJour->addItems(numberedItems(31));
+    m_boxJour->addItems(twoDigitNumbers(31));
     m_boxMois = list(area, QStringLiteral("BoxMois"));
-    m_boxMois->addItems(numberedItems(12));
+    m_boxMois->addItems(twoDigitNumbers(12));
     m_boxAnnee = list(area, QStringLiteral("BoxAnnee"));
     m_libelle = box(area, QStringLiteral("Saisie_Libelle"));
     TypingLimitValidator::install(m_libelle, LabelLength);
@@ -291,7 +251,7 @@ QWidget *TOperation::entryArea()
     m_postes->setMinimumWidth(200);
     m_opeAuto = new QCheckBox(QStringLiteral("Opération &automatique"), area);
     m_opeAuto->setObjectName(QStringLiteral("OpeAuto"));
-    m_opeAuto->setStyleSheet(QStringLiteral("QCheckBox { color: white; font-weight: bold; }"));
+    captionOverBands(m_opeAuto);
 
     // The counter-values are shown, never typed: a disabled panel keeps them out of the way.
     auto *counterPanel = new QFrame(area);
@@ -526,7 +486,7 @@ void TOperation::selectGridRow(int row)
     // A grid with rows always has a current row: screen readers need one, and "E" acts on it.
     if (m_month->rowCount() == 0)
         return;
-    const QModelIndex index = m_gridColours->index(std::clamp(row, 0, m_month->rowCount() - 1), 0);
+    const QModelIndex index = m_grid->model()->index(std::clamp(row, 0, m_month->rowCount() - 1), 0);
     m_grid->setCurrentIndex(index);
     m_grid->scrollTo(index);
 }

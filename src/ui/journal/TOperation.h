@@ -25,7 +25,6 @@ class EnvironmentModels;
 class Help;
 class HintLine;
 class Journal;
-class JournalGridColours;
 class JournalMonthModel;
 class Prompts;
 
@@ -112,7 +111,6 @@ private:
     // The month view, which the actions keep in step with their writes.
     JournalMonthModel *m_month;
     JournalActions m_actions;
-    JournalGridColours *m_gridColours = nullptr;
     MonthPeriod m_period;
     std::optional<Operation> m_loaded;
 

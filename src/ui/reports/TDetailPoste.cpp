@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Currency.h"
 #include "core/Numbers.h"
+#include "core/Periods.h"
 #include "core/PostPeriod.h"
 #include "core/ShellTexts.h"
 #include "core/YearList.h"
@@ -18,6 +19,7 @@
 #include "ui/widgets/Guarded.h"
 #include "ui/widgets/HelpKey.h"
 #include "ui/widgets/HintLine.h"
+#include "ui/widgets/OperationsGrid.h"
 #include "ui/widgets/ScreenParts.h"
 
 #include <QAbstractButton>
@@ -28,7 +30,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -46,66 +47,9 @@ namespace {
 // The post detail's year lists ended in 2010 before they followed the clock.
 constexpr int OldLastYear = 2010;
 
-// The grid's column widths, as on the journal's grid, for a font whose dates need 52 pixels.
-constexpr int ColumnWidths[] = {52, 60, 55, 220, 75, 75, 10};
-constexpr int DateColumnWidth = 52;
-
 const QString LabelStyle = QStringLiteral("color: white; font-weight: bold;");
 const QString GroupStyle = QStringLiteral("QGroupBox { color: white; font-weight: bold; }");
-const QColor PaleYellow(255, 255, 225);
 const QColor AmountGround(0, 128, 0);
-
-// The journal's grid colours: expenses in white on pink under a red title, incomes in white on blue under
-// a blue title. (The journal screen's own proxy lives in a library that the reports do not link.)
-class PostGridColours final : public QIdentityProxyModel
-{
-public:
-    using QIdentityProxyModel::QIdentityProxyModel;
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (index.isValid() && isAmountColumn(index.column())) {
-            if (role == Qt::BackgroundRole)
-                return QBrush(index.column() == JournalMonthModel::Debit ? QColor(255, 128, 128)
-                                                                         : QColor(0, 128, 192));
-            if (role == Qt::ForegroundRole)
-                return QBrush(Qt::white);
-        }
-        return QIdentityProxyModel::data(index, role);
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Horizontal && role == Qt::ForegroundRole && isAmountColumn(section))
-            return QBrush(section == JournalMonthModel::Debit ? QColor(Qt::red) : QColor(Qt::blue));
-        return QIdentityProxyModel::headerData(section, orientation, role);
-    }
-
-private:
-    static bool isAmountColumn(int column)
-    {
-        return column == JournalMonthModel::Debit || column == JournalMonthModel::Credit;
-    }
-};
-
-QStringList numberedItems(int count)
-{
-    QStringList items;
-    for (int n = 1; n <= count; ++n)
-        items << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-    return items;
-}
-
-// White bold captions over the bands. A style sheet colour would also paint the check mark and the
-// radio dot white on their white boxes: the palette colours the caption only.
-void captionOverBands(QAbstractButton *button)
-{
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    button->setPalette(palette);
-    QFont font = button->font();
-    font.setBold(true);
-    button->setFont(font);
-}
 
 QComboBox *list(QWidget *parent, const QString &name)
 {
@@ -251,9 +195,9 @@ QGroupBox *TDetailPoste::dateGroup(const QString &name, const QString &title, co
     group->setObjectName(name);
     group->setStyleSheet(GroupStyle);
     day = list(group, QStringLiteral("BoxJour") + suffix);
-    day->addItems(numberedItems(31));
+    day->addItems(twoDigitNumbers(31));
     month = list(group, QStringLiteral("BoxMois") + suffix);
-    month->addItems(numberedItems(12));
+    month->addItems(twoDigitNumbers(12));
     year = list(group, QStringLiteral("BoxAnnee") + suffix);
     auto *grid = new QGridLayout(group);
     const QString partNames[] = {QStringLiteral("Jour"), QStringLiteral("Mois"), QStringLiteral("Année")};
@@ -264,8 +208,10 @@ QGroupBox *TDetailPoste::dateGroup(const QString &name, const QString &title, co
                         0, column);
         grid->addWidget(boxes[column], 1, column);
         // Both groups have a "Jour", a "Mois" and an "Année": the group tells them apart.
-        boxes[column]->setAccessibleName(
-            QStringLiteral("%1 de la %2").arg(partNames[column], title.toLower()));
+        const QString accessible = QStringLiteral("%1 de la %2").arg(partNames[column], title.toLower());
+        boxes[column]->setAccessibleName(accessible);
+        // Its open list is read under the same name.
+        boxes[column]->view()->setAccessibleName(accessible);
     }
     return group;
 }
@@ -290,31 +236,7 @@ QWidget *TDetailPoste::periodArea()
 
 QWidget *TDetailPoste::gridArea()
 {
-    auto *colours = new PostGridColours(this);
-    colours->setSourceModel(m_found);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setAccessibleName(QStringLiteral("Opérations du poste"));
-    m_grid->setModel(colours);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setTabKeyNavigation(false);
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setAccessibleName(QStringLiteral("Titres des colonnes"));
-    m_grid->verticalHeader()->setAccessibleName(QStringLiteral("Lignes"));
-    m_grid->setCornerButtonEnabled(false);
-    if (auto *corner = m_grid->findChild<QAbstractButton *>())
-        corner->setAccessibleName(QStringLiteral("Coin du tableau"));
-    m_grid->setStyleSheet(QStringLiteral("QTableView { background: %1; alternate-background-color: %1; }"
-                                         "QHeaderView::section { background: yellow; }")
-                              .arg(PaleYellow.name()));
-    const double scale =
-        std::max(1.0, (m_grid->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 12.0) /
-                          DateColumnWidth);
-    for (int column = 0; column < JournalMonthModel::ColumnCount; ++column)
-        m_grid->setColumnWidth(column, int(ColumnWidths[column] * scale));
+    m_grid = operationsGrid(this, m_found, QStringLiteral("Opérations du poste"));
     return m_grid;
 }
 

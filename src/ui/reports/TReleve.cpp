@@ -10,12 +10,12 @@
 #include "session/Prompts.h"
 #include "store/Journal.h"
 #include "store/JournalMonthModel.h"
-#include "ui/journal/JournalGridColours.h"
 #include "ui/reports/ReportPrinter.h"
 #include "ui/widgets/BusyCursor.h"
 #include "ui/widgets/Guarded.h"
 #include "ui/widgets/HelpKey.h"
 #include "ui/widgets/HintLine.h"
+#include "ui/widgets/OperationsGrid.h"
 #include "ui/widgets/ScreenParts.h"
 
 #include <QAbstractButton>
@@ -39,12 +39,9 @@ namespace {
 
 // The grid's column widths, in the order of the month view's columns, for a font whose dates need 52
 // pixels; they grow with the font so that a date is never cut.
-constexpr int ColumnWidths[] = {52, 90, 55, 260, 75, 75, 16};
-constexpr int DateColumnWidth = 52;
 
 const QString LabelStyle = QStringLiteral("color: white; font-weight: bold;");
 const QString CurrencyStyle = QStringLiteral("color: yellow; font-weight: bold;");
-const QColor PaleYellow(255, 255, 225);
 
 QComboBox *list(QWidget *parent, const QString &name)
 {
@@ -80,9 +77,6 @@ TReleve::TReleve(AccountBook &accounts, Journal &journal, Clock &clock, Prompts 
     setObjectName(QStringLiteral("Releve"));
     setWindowTitle(QStringLiteral("Relevé de comptes"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-
-    m_gridColours = new JournalGridColours(this);
-    m_gridColours->setSourceModel(m_month);
 
     m_statusBar = helpLineBar(this);
     m_hintLine = new HintLine(this, m_statusBar, shell::titleLine());
@@ -148,31 +142,7 @@ void TReleve::buildControls()
 
 QWidget *TReleve::gridArea()
 {
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setAccessibleName(QStringLiteral("Opérations du mois"));
-    m_grid->setModel(m_gridColours);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setTabKeyNavigation(false);
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    // The current row is shown by its highlight; row numbers would say nothing more.
-    m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setAccessibleName(QStringLiteral("Titres des colonnes"));
-    m_grid->verticalHeader()->setAccessibleName(QStringLiteral("Lignes"));
-    m_grid->setCornerButtonEnabled(false);
-    if (auto *corner = m_grid->findChild<QAbstractButton *>())
-        corner->setAccessibleName(QStringLiteral("Coin du tableau"));
-    m_grid->setStyleSheet(QStringLiteral("QTableView { background: %1; alternate-background-color: %1; }"
-                                         "QHeaderView::section { background: yellow; }")
-                              .arg(PaleYellow.name()));
-    const double scale =
-        std::max(1.0, (m_grid->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 12.0) /
-                          DateColumnWidth);
-    for (int column = 0; column < JournalMonthModel::ColumnCount; ++column)
-        m_grid->setColumnWidth(column, int(ColumnWidths[column] * scale));
-    m_grid->horizontalHeader()->setStretchLastSection(false);
+    m_grid = operationsGrid(this, m_month, QStringLiteral("Opérations du mois"));
     return m_grid;
 }
 
@@ -307,7 +277,7 @@ void TReleve::readMonth()
     m_month->showMonth(account(), m_dateDebut, m_dateFin);
     // A grid with rows always has a current row: screen readers need one.
     if (m_month->rowCount() > 0) {
-        const QModelIndex first = m_gridColours->index(0, 0);
+        const QModelIndex first = m_grid->model()->index(0, 0);
         m_grid->setCurrentIndex(first);
         m_grid->scrollTo(first);
     }

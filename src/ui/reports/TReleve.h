@@ -19,7 +19,6 @@ class Clock;
 class Help;
 class HintLine;
 class Journal;
-class JournalGridColours;
 class JournalMonthModel;
 class Prompts;
 class ReportPrinter;
@@ -80,7 +79,6 @@ private:
     Prompts &m_prompts;
     ReportPrinter &m_printer;
     JournalMonthModel *m_month;
-    JournalGridColours *m_gridColours = nullptr;
 
     int m_moisReleve = 0;
     int m_anneeReleve = 0;

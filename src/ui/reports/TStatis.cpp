@@ -104,7 +104,8 @@ void TStatis::buildControls()
     m_butStatRec = new QRadioButton(QStringLiteral("Recette"), m_butStat);
     m_butStatRec->setObjectName(QStringLiteral("ButStatRec"));
     m_butStatDep->setChecked(true);
-    m_butStat->setStyleSheet(QStringLiteral("QRadioButton { color: white; font-weight: bold; }"));
+    captionOverBands(m_butStatDep);
+    captionOverBands(m_butStatRec);
     auto *choice = new QHBoxLayout(m_butStat);
     choice->addWidget(m_butStatDep);
     choice->addWidget(m_butStatRec);

@@ -1,5 +1,6 @@
 #include "ui/widgets/ScreenParts.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QGroupBox>
 #include <QLabel>
@@ -97,6 +98,16 @@ QLabel *listHeading(QWidget *parent, const QString &name, const QString &text, Q
 {
     return bandLabel(parent, name, text, QStringLiteral("color: yellow; font-size: 14pt; font-weight: bold;"),
                      list);
+}
+
+void captionOverBands(QAbstractButton *button)
+{
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    button->setPalette(palette);
+    QFont font = button->font();
+    font.setBold(true);
+    button->setFont(font);
 }
 
 QPushButton *screenButton(QWidget *parent, const QString &name, const QString &caption)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QAbstractButton;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -29,6 +30,10 @@ QLabel *screenHeading(QWidget *parent, const QString &name, const QString &text,
 
 // The caption over a list of an editor screen, in yellow.
 QLabel *listHeading(QWidget *parent, const QString &name, const QString &text, QWidget *list);
+
+// A check box or radio button over the bands: its caption in white bold. Set through the palette, since a
+// style sheet colour would paint the check mark and the radio dot white on their white boxes too.
+void captionOverBands(QAbstractButton *button);
 
 // A push button of the editor screens: named, of a common size, and never the default button (Enter in
 // an entry box must not validate behind the user's back).

@@ -10,7 +10,7 @@
 #include "support/RecordingOutput.h"
 #include "support/RecordingPrompts.h"
 #include "support/WindowActivation.h"
-#include "ui/journal/JournalGridColours.h"
+#include "ui/widgets/JournalGridColours.h"
 #include "ui/print/QPainterCanvas.h"
 #include "ui/reports/ReportPrinter.h"
 #include "ui/reports/StatementReport.h"

@@ -1,4 +1,4 @@
-#include "ui/journal/JournalGridColours.h"
+#include "ui/widgets/JournalGridColours.h"
 
 #include "store/JournalMonthModel.h"
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QAbstractItemModel;
+class QTableView;
+class QWidget;
+
+namespace talvane {
+
+// The read-only grid of operations of the journal, the statement and the post detail, over a model with
+// the month view's columns: whole rows, one at a time, the amounts in the journal's colours, pale yellow
+// under yellow titles, the columns' widths grown with the font so that a date is never cut. Named
+// "DBGrid1" and, for screen readers, by accessibleName; its headers and corner are named too.
+QTableView *operationsGrid(QWidget *parent, QAbstractItemModel *rows, const QString &accessibleName);
+
+} // namespace talvane
