@@ -58,6 +58,7 @@ Program::Program(const ProgramContext &context)
     m_creModes = create<TCreModes>(*m_models, prompts);
     m_crePostes = create<TCrePostes>(*m_models, prompts);
     m_aboutBox = create<TAboutBox>(help);
+    m_releve = create<TReleve>(*m_accounts, *m_journal, m_context.clock, prompts, help, *m_reportPrinter);
     m_statis =
         create<TStatis>(*m_accounts, *m_models, *m_journal, m_context.clock, prompts, help, *m_reportPrinter);
     m_spleen = create<TSpleen>();
