@@ -3,7 +3,9 @@
 #include "core/UserError.h"
 #include "ui/print/QPainterCanvas.h"
 
+#include <QGuiApplication>
 #include <QPrintPreviewDialog>
+#include <QScreen>
 #include <QPrinter>
 #include <optional>
 
@@ -17,6 +19,9 @@ void PreviewOutput::show(const QString &jobTitle, const Drawing &draw)
     printer.setPageOrientation(QPageLayout::Portrait);
     QPrintPreviewDialog preview(&printer, m_parent);
     preview.setWindowTitle(jobTitle.isEmpty() ? QStringLiteral("Aperçu avant impression") : jobTitle);
+    // The whole screen for the pages, window manager or not.
+    if (const QScreen *screen = m_parent ? m_parent->screen() : QGuiApplication::primaryScreen())
+        preview.setGeometry(screen->availableGeometry());
     preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
     std::optional<QString> failure;
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *device) {
