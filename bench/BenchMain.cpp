@@ -3,6 +3,7 @@
 #include "JournalScreenBench.h"
 #include "JournalWritesBench.h"
 #include "RawJournal.h"
+#include "ReportsBench.h"
 #include "SettingsBench.h"
 #include "StartupBench.h"
 #include "Stopwatch.h"
@@ -143,6 +144,7 @@ int main(int argc, char **argv)
         measureCurrencyChange(directory.path());
         measureAccountRemoval(directory.path());
         measureJournalScreen(directory.path());
+        measureReports(directory.path());
         {
             // The start-up gives a journal without a currency record the settings' currency, and that
             // write changes the journal's marker: recorded here, the stored balances that the start-up

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace talvane::bench {
+
+// The report screens and the printed statement, each against the plain SQL or the plain drawing that gives
+// the same result on the generated journal (read only). Prints one line each:
+// statement_open: the statement screen's FormActivate() (grid of one account's month and its balances),
+// against the month view's query and the account's real and bank sums.
+// statement_pdf: a 1,000-row statement drawn through StatementReport on a QPainterCanvas over a PDF writer,
+// against the same texts, boxes and rules at the same places drawn with a bare QPainter.
+// post_detail: a click on "Lancement de la recherche" for one post over the journal's ten years on all
+// accounts, against the SELECT of its rows and the SELECT of their cumulated amount.
+// statistics_year: a choice of year on the statistics screen, against one GROUP BY month.
+void measureReports(const QString &directory);
+
+} // namespace talvane::bench
