@@ -165,7 +165,7 @@ QWidget *TDetailPoste::postArea()
     m_butStatDep->setObjectName(QStringLiteral("ButStatDep"));
     m_butStatRec = new QRadioButton(QStringLiteral("&Recette"), m_butStat);
     m_butStatRec->setObjectName(QStringLiteral("ButStatRec"));
-    m_butStatDep->setChecked(true);
+    setCheckedQuietly(m_butStatDep, true);
     captionOverBands(m_butStatDep);
     captionOverBands(m_butStatRec);
     auto *choice = new QVBoxLayout(m_butStat);
@@ -271,8 +271,8 @@ void TDetailPoste::connectHandlers()
     const auto handle = [this](void (TDetailPoste::*handler)()) {
         return [this, handler] { guarded(m_prompts, [this, handler] { (this->*handler)(); }); };
     };
-    // User actions only: code that selects an entry or ticks a box runs no handler.
-    connect(m_checkTous, &QCheckBox::clicked, this, handle(&TDetailPoste::CheckTousClick));
+    // User actions only: code that selects an entry or ticks a box (quietly) runs no handler.
+    connect(m_checkTous, &QCheckBox::toggled, this, handle(&TDetailPoste::CheckTousClick));
     connect(m_comboCompte, &QComboBox::activated, this, handle(&TDetailPoste::ComboCompteChange));
     connect(m_listePosteDep, &QComboBox::activated, this, handle(&TDetailPoste::ListePosteDepClick));
     connect(m_listePostesRec, &QComboBox::activated, this, handle(&TDetailPoste::ListePostesRecClick));
@@ -398,17 +398,17 @@ void TDetailPoste::CheckTousClick()
 void TDetailPoste::ComboCompteChange()
 {
     // Ticking off the box runs no handler: the account just chosen stays chosen.
-    m_checkTous->setChecked(false);
+    setCheckedQuietly(m_checkTous, false);
 }
 
 void TDetailPoste::ListePosteDepClick()
 {
-    m_butStatDep->setChecked(true);
+    setCheckedQuietly(m_butStatDep, true);
 }
 
 void TDetailPoste::ListePostesRecClick()
 {
-    m_butStatRec->setChecked(true);
+    setCheckedQuietly(m_butStatRec, true);
 }
 
 void TDetailPoste::BtImprimeClick()

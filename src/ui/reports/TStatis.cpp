@@ -103,7 +103,7 @@ void TStatis::buildControls()
     m_butStatDep->setObjectName(QStringLiteral("ButStatDep"));
     m_butStatRec = new QRadioButton(QStringLiteral("Recette"), m_butStat);
     m_butStatRec->setObjectName(QStringLiteral("ButStatRec"));
-    m_butStatDep->setChecked(true);
+    setCheckedQuietly(m_butStatDep, true);
     captionOverBands(m_butStatDep);
     captionOverBands(m_butStatRec);
     auto *choice = new QHBoxLayout(m_butStat);
@@ -177,10 +177,15 @@ void TStatis::connectHandlers()
     const auto handle = [this](auto handler) {
         return [this, handler] { guarded(m_prompts, [&] { (this->*handler)(); }); };
     };
-    connect(m_butStatDep, &QRadioButton::clicked, this,
-            [this] { guarded(m_prompts, [this] { ButStatClick(false); }); });
-    connect(m_butStatRec, &QRadioButton::clicked, this,
-            [this] { guarded(m_prompts, [this] { ButStatClick(true); }); });
+    // The choice made, by a click, the keyboard or a screen reader; code chooses quietly.
+    connect(m_butStatDep, &QRadioButton::toggled, this, [this](bool chosen) {
+        if (chosen)
+            guarded(m_prompts, [this] { ButStatClick(false); });
+    });
+    connect(m_butStatRec, &QRadioButton::toggled, this, [this](bool chosen) {
+        if (chosen)
+            guarded(m_prompts, [this] { ButStatClick(true); });
+    });
     // The lists answer the user's choices only: code selecting an entry runs no handler.
     connect(m_listePosteDep, &QComboBox::activated, this, handle(&TStatis::ListePosteDepChange));
     connect(m_listePostesRec, &QComboBox::activated, this, handle(&TStatis::ListePostesRecChange));
@@ -286,14 +291,14 @@ void TStatis::BtRetourClick()
 void TStatis::chooseExpenseList()
 {
     m_estDepense = true;
-    m_butStatDep->setChecked(true);
+    setCheckedQuietly(m_butStatDep, true);
     m_titre->setText(stats::titleFor(shownText(m_listePosteDep)));
 }
 
 void TStatis::chooseIncomeList()
 {
     m_estDepense = false;
-    m_butStatRec->setChecked(true);
+    setCheckedQuietly(m_butStatRec, true);
     m_titre->setText(stats::titleFor(shownText(m_listePostesRec)));
 }
 

@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -108,6 +109,12 @@ void captionOverBands(QAbstractButton *button)
     QFont font = button->font();
     font.setBold(true);
     button->setFont(font);
+}
+
+void setCheckedQuietly(QAbstractButton *button, bool checked)
+{
+    const QSignalBlocker quiet(button);
+    button->setChecked(checked);
 }
 
 QPushButton *screenButton(QWidget *parent, const QString &name, const QString &caption)

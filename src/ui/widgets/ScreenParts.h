@@ -35,6 +35,11 @@ QLabel *listHeading(QWidget *parent, const QString &name, const QString &text, Q
 // style sheet colour would paint the check mark and the radio dot white on their white boxes too.
 void captionOverBands(QAbstractButton *button);
 
+// Ticks or unticks a box, or chooses a radio button, without running the handlers of its toggled signal.
+// Those handlers answer the user only, and a screen reader ticks a box through toggle(), which emits toggled
+// but not clicked: a handler of the user's ticking listens to toggled, and code ticks quietly.
+void setCheckedQuietly(QAbstractButton *button, bool checked);
+
 // A push button of the editor screens: named, of a common size, and never the default button (Enter in
 // an entry box must not validate behind the user's back).
 QPushButton *screenButton(QWidget *parent, const QString &name, const QString &caption);

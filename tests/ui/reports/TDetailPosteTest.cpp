@@ -240,6 +240,17 @@ TEST_F(TDetailPosteTest, TousLesComptesDropsTheAccountConditionAndClearingItTake
     EXPECT_EQ(amount(), QStringLiteral("-20.00"));
 }
 
+TEST_F(TDetailPosteTest, AScreenReaderTickingTousLesComptesDropsTheAccountToo)
+{
+    open();
+    // What a screen reader's "toggle" action does: toggled is emitted, clicked is not.
+    checkTous()->toggle();
+    EXPECT_TRUE(checkTous()->isChecked());
+    EXPECT_EQ(combo("ComboCompte")->currentIndex(), -1);
+    checkTous()->toggle();
+    EXPECT_EQ(combo("ComboCompte")->currentText(), Courant);
+}
+
 TEST_F(TDetailPosteTest, ChoosingAnAccountClearsTousLesComptesAndKeepsThatAccount)
 {
     add(debit(Courant, QDate(1999, 3, 15), 20.0, Nourriture));

@@ -230,6 +230,10 @@ TEST_F(TStatisTest, ListsAndTheChoiceSwitchTheTitleTheTotalAndEachOther)
         {"expense list again",
          [&] { choose("ListePosteDep", Loyer); },
          {false, titleOf(Loyer), QStringLiteral("10.00")}},
+        // A screen reader chooses through toggle(), which emits toggled and not clicked.
+        {"choice Recette by a screen reader",
+         [&] { radio("ButStatRec")->toggle(); },
+         {true, titleOf(Salaires), QStringLiteral("1000.00")}},
     };
     for (const auto &step : steps) {
         step.action();
