@@ -45,6 +45,11 @@ QFont QPainterCanvas::deviceFont(const QString &family, int pointSize, bool bold
                           QStringLiteral("DejaVu Sans Mono")});
         font.setStyleHint(QFont::TypeWriter);
         font.setFixedPitch(true);
+    } else if (family.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0) {
+        // Liberation Serif has Times New Roman's widths; DejaVu Serif at least keeps a serif page.
+        font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                          QStringLiteral("DejaVu Serif")});
+        font.setStyleHint(QFont::Serif);
     }
     return font;
 }

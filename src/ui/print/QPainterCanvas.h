@@ -38,7 +38,8 @@ public:
     void finish();
     void abort();
     // The font actually asked of the device for a family name: Courier is asked as "Courier New" with
-    // "Liberation Mono" and "DejaVu Sans Mono" behind it, which have its widths.
+    // "Liberation Mono" and "DejaVu Sans Mono" behind it, which have its widths; "Times New Roman" has
+    // "Liberation Serif" (its widths) and "DejaVu Serif" behind it.
     static QFont deviceFont(const QString &family, int pointSize, bool bold);
     // UserError naming the package to install when none of the fixed-pitch fonts of the reports is there.
     static void checkReportFontInstalled();

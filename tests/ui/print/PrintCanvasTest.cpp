@@ -84,6 +84,28 @@ TEST_F(QPainterCanvasTest, CourierIsServedByAFixedPitchFontWithCourierWidths)
         << "no Courier-compatible font embedded";
 }
 
+TEST_F(QPainterCanvasTest, TimesNewRomanIsServedByASerifFontWithItsWidths)
+{
+    const QFont font = QPainterCanvas::deviceFont(QStringLiteral("Times New Roman"), 14, true);
+    EXPECT_EQ(font.families(),
+              (QStringList{QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                           QStringLiteral("DejaVu Serif")}));
+    EXPECT_TRUE(font.bold());
+    {
+        QPdfWriter writer(path);
+        QPainterCanvas canvas(writer);
+        canvas.setFont(QStringLiteral("Times New Roman"), 14);
+        // Proportional: narrow letters take less room than wide ones.
+        EXPECT_LT(canvas.textWidth(QStringLiteral("iiiiiiiiii")),
+                  canvas.textWidth(QStringLiteral("MMMMMMMMMM")));
+        canvas.textOut(0, 0, QStringLiteral("CALCUL DE PRET"));
+    }
+    const QByteArray pdf = readAll(path);
+    EXPECT_TRUE(pdf.contains("LiberationSerif") || pdf.contains("TimesNewRoman") ||
+                pdf.contains("DejaVuSerif"))
+        << "no serif font embedded";
+}
+
 TEST_F(QPainterCanvasTest, PageIsTheWritersPaintArea)
 {
     QPdfWriter writer(path);
