@@ -3,11 +3,14 @@
 #include "core/ShellTexts.h"
 #include "core/UserError.h"
 #include "session/AccountBook.h"
+#include "session/BackupActions.h"
+#include "session/BookBackup.h"
 #include "session/EnvironmentModels.h"
 #include "session/Prompts.h"
 #include "store/IniFile.h"
 #include "store/Journal.h"
 #include "store/Settings.h"
+#include "ui/calculator/TInterets.h"
 #include "ui/environment/TChange.h"
 #include "ui/environment/TCreCompte.h"
 #include "ui/environment/TCreModes.h"
@@ -24,6 +27,7 @@
 #include "ui/shell/TMenuOperations.h"
 #include "ui/shell/TMotPasse.h"
 #include "ui/shell/TPrincipale.h"
+#include "ui/shell/TRepertoireSauve.h"
 #include "ui/shell/TSpleen.h"
 
 #include <QApplication>
@@ -46,6 +50,8 @@ Program::Program(const ProgramContext &context)
     // Number formats, hint colour and delay hold for the whole run before the first window exists.
     ShellStyle::applyToApplication();
 
+    // A restore killed half way is completed or undone before anything reads the book.
+    backup::recoverInterruptedRestore(m_context.dataDirectory);
     const QString settingsPath = settings::pathIn(m_context.dataDirectory);
     m_journal = std::make_unique<Journal>(m_context.dataDirectory, settings::tablePassword(settingsPath));
     Prompts &prompts = m_context.prompts;
@@ -69,6 +75,8 @@ Program::Program(const ProgramContext &context)
     m_infos = create<TInfos>(*m_models);
     m_detailPoste = create<TDetailPoste>(*m_accounts, *m_models, *m_journal, m_context.clock, prompts, help,
                                          *m_reportPrinter);
+    m_interets = create<TInterets>(*m_accounts, prompts, help, *m_reportPrinter);
+    m_repertoireSauve = create<TRepertoireSauve>();
 
     m_principale->setPasswordScreen(m_motPasse);
     connect(m_principale, &TPrincipale::endRequested, this, &Program::end);
@@ -119,16 +127,39 @@ void Program::open(Screen screen)
         return MenuWindow::showScreen(m_detailPoste);
     case Screen::Statistics:
         return MenuWindow::showScreen(m_statis);
-    case Screen::LoanCalculator:
     case Screen::Backup:
+        return backup();
     case Screen::Restore:
-        return notBuiltYet();
+        return restore();
+    case Screen::LoanCalculator:
+        return MenuWindow::showScreen(m_interets);
     }
 }
 
-void Program::notBuiltYet()
+DirectoryChooser &Program::directoryChooser() const
 {
-    m_context.prompts.information(shell::applicationTitle(), shell::notAvailableYet());
+    return m_context.directories ? *m_context.directories : *m_repertoireSauve;
+}
+
+void Program::backup()
+{
+    BackupActions(*m_journal, m_context.dataDirectory,
+                  settings::tablePassword(settings::pathIn(m_context.dataDirectory)), m_context.prompts,
+                  directoryChooser())
+        .backup();
+}
+
+void Program::restore()
+{
+    BackupActions actions(*m_journal, m_context.dataDirectory,
+                          settings::tablePassword(settings::pathIn(m_context.dataDirectory)),
+                          m_context.prompts, directoryChooser());
+    if (!actions.restore())
+        return;
+    // The settings, the account table and the lists held by this run are those of the old book: the program
+    // starts again on the restored files, and nothing of this run is saved over them.
+    m_journal->close();
+    end(RestartExitCode);
 }
 
 void Program::returnToMainMenu()

@@ -29,6 +29,8 @@ class TOperation;
 class TPrincipale;
 class TSpleen;
 class TStatis;
+class TRepertoireSauve;
+class TInterets;
 class TDetailPoste;
 class TReleve;
 
@@ -41,6 +43,9 @@ class Program : public QObject, public ScreenOpener
 {
     Q_OBJECT
 public:
+    // The exit code of a program that must be built again on the same data directory (after a restore).
+    static constexpr int RestartExitCode = 3;
+
     explicit Program(const ProgramContext &context);
     ~Program() override;
 
@@ -71,6 +76,7 @@ public:
     TStatis &statisticsScreen() const { return *m_statis; }
     TReleve &statementScreen() const { return *m_releve; }
     TDetailPoste &postDetailScreen() const { return *m_detailPoste; }
+    TInterets &calculatorScreen() const { return *m_interets; }
     TMenuEnvironnement &environmentMenu() const { return *m_menuEnvironnement; }
     TMenuOperations &operationsMenu() const { return *m_menuOperations; }
     TInfos &infoScreen() const { return *m_infos; }
@@ -83,7 +89,9 @@ private:
     // Creates a window and keeps it, after the ones created before it.
     template <typename Window, typename... Arguments> Window *create(Arguments &&...arguments);
     void end(int exitCode);
-    void notBuiltYet();
+    void backup();
+    void restore();
+    DirectoryChooser &directoryChooser() const;
 
     ProgramContext m_context;
     std::unique_ptr<AccountBook> m_accounts;
@@ -108,6 +116,8 @@ private:
     TMenuOperations *m_menuOperations = nullptr;
     TInfos *m_infos = nullptr;
     TDetailPoste *m_detailPoste = nullptr;
+    TInterets *m_interets = nullptr;
+    TRepertoireSauve *m_repertoireSauve = nullptr;
     bool m_ended = false;
     int m_exitCode = 0;
 };

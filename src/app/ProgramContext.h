@@ -5,6 +5,7 @@
 namespace talvane {
 
 class Clock;
+class DirectoryChooser;
 class Help;
 class Prompts;
 class ReportOutput;
@@ -20,6 +21,8 @@ struct ProgramContext
     Help &help;
     ReportOutput &reports; // where printed reports go: the print preview, or a recording in tests
     QString dataDirectory;
+    // Where backups go and come from; the program's own chooser window when none is given.
+    DirectoryChooser *directories = nullptr;
 };
 
 } // namespace talvane

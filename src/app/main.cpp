@@ -41,11 +41,16 @@ int main(int argc, char **argv)
     ResourceSounds sounds;
     HelpViewer help(prompts);
     PreviewOutput reports;
-    const std::unique_ptr<Program> program =
-        buildProgram({prompts, clock, sounds, help, reports, dataDirectory});
-    QObject::connect(
-        program.get(), &Program::ended, &app, [](int exitCode) { QCoreApplication::exit(exitCode); },
-        Qt::QueuedConnection);
-    program->start();
-    return QApplication::exec();
+    // A restore ends the program with RestartExitCode: it is built again on the restored files.
+    int exitCode = 0;
+    do {
+        const std::unique_ptr<Program> program =
+            buildProgram({prompts, clock, sounds, help, reports, dataDirectory});
+        QObject::connect(
+            program.get(), &Program::ended, &app, [](int code) { QCoreApplication::exit(code); },
+            Qt::QueuedConnection);
+        program->start();
+        exitCode = QApplication::exec();
+    } while (exitCode == Program::RestartExitCode);
+    return exitCode;
 }

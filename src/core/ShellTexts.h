@@ -22,9 +22,4 @@ inline QString warningCaption()
     return QStringLiteral("Avertissement");
 }
 
-inline QString notAvailableYet()
-{
-    return QStringLiteral("Cet écran n'est pas encore disponible dans cette version de Talvane99.");
-}
-
 } // namespace talvane::shell

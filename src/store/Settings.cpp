@@ -327,6 +327,20 @@ QString tablePassword(const IniFile &ini)
     return readSecret(ini, QStringLiteral("MotPasseTable"), BuiltInTablePassword);
 }
 
+int automaticBackupsKept(const QString &path)
+{
+    try {
+        bool ok = false;
+        const int kept = IniFile(path)
+                             .readString(QStringLiteral("Sauvegarde"), QStringLiteral("Nombre"))
+                             .trimmed()
+                             .toInt(&ok);
+        return ok && kept >= 1 && kept <= 1000 ? kept : DefaultAutomaticBackups;
+    } catch (const UserError &) {
+        return DefaultAutomaticBackups;
+    }
+}
+
 QString defaultUserPassword(const IniFile &ini)
 {
     return readSecret(ini, QStringLiteral("MotPasseDefaut"), BuiltInUserPassword);

@@ -124,6 +124,11 @@ QString tablePassword(const IniFile &ini);
 // The same from the file at path; the built-in "MARVEK" when the file cannot be read (the start-up then
 // reports the unreadable file before the journal is opened).
 QString tablePassword(const QString &path);
+
+// How many automatic backups the program keeps: [Sauvegarde] Nombre, 10 when absent or not a whole number
+// from 1 to 1000 (an unreadable file counts as absent).
+inline constexpr int DefaultAutomaticBackups = 10;
+int automaticBackupsKept(const QString &path);
 // Default user password when none is stored: "Securite"/"MotPasseDefaut", "QUELVO" when absent, empty or
 // "ERROR" (an emptied key never makes the empty text a password).
 QString defaultUserPassword(const IniFile &ini);

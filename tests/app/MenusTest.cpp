@@ -249,36 +249,6 @@ TEST(MenusTest, PrintingNoticeSaysSo)
     EXPECT_EQ(notice.findChild<QLabel *>()->text(), QStringLiteral("Impression en cours...."));
 }
 
-struct LaterCase
-{
-    Window window;
-    const char *button;
-};
-
-void PrintTo(const LaterCase &testCase, std::ostream *os)
-{
-    *os << testCase.button;
-}
-
-class LaterScreenTest : public ::testing::TestWithParam<LaterCase>
-{
-};
-
-TEST_P(LaterScreenTest, SaysTheScreenIsNotAvailableYet)
-{
-    ProgramFixture f;
-    MenuWindow &menu = window(f.build(), GetParam().window);
-    button(menu, GetParam().button)->click();
-    ASSERT_EQ(f.prompts.prompts().size(), 1);
-    EXPECT_EQ(f.prompts.last().kind, RecordingPrompts::Kind::Information);
-    EXPECT_EQ(f.prompts.last().text, shell::notAvailableYet());
-}
-
-INSTANTIATE_TEST_SUITE_P(Buttons, LaterScreenTest,
-                         ::testing::Values(LaterCase{Window::Main, "BtInterets"},
-                                           LaterCase{Window::Main, "BtBackup"},
-                                           LaterCase{Window::Main, "BtRestaure"}));
-
 // Stands for the program behind a menu: remembers the screens asked for, and runs what the test says.
 class RecordingOpener final : public ScreenOpener
 {

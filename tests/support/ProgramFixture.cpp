@@ -65,7 +65,7 @@ void ProgramFixture::answerPassword(const QString &password)
 Program &ProgramFixture::build()
 {
     m_program.reset();
-    m_program = buildProgram({prompts, clock, sounds, help, reports, directory()});
+    m_program = buildProgram({prompts, clock, sounds, help, reports, directory(), &directories});
     return *m_program;
 }
 

@@ -2,6 +2,7 @@
 
 #include "DataDirectoryFixture.h"
 #include "FixedClock.h"
+#include "QueuedChooser.h"
 #include "RecordingHelp.h"
 #include "RecordingOutput.h"
 #include "RecordingPrompts.h"
@@ -68,6 +69,7 @@ public:
     RecordingSounds sounds;
     RecordingHelp help;
     RecordingOutput reports;
+    QueuedChooser directories;
     FixedClock clock{QDate(1999, 3, 15)};
 
 private:

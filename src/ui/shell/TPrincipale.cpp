@@ -3,6 +3,7 @@
 #include "core/ShellTexts.h"
 #include "core/UserError.h"
 #include "session/AccountBook.h"
+#include "session/BookBackup.h"
 #include "session/EnvironmentModels.h"
 #include "session/Prompts.h"
 #include "session/SavedStateBuilder.h"
@@ -21,6 +22,7 @@
 #include "ui/widgets/Sounds.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -179,6 +181,7 @@ void TPrincipale::firstActivation()
     if (debitDue)
         m_context.sounds.play(QStringLiteral("DEBITEUR"), Sounds::Wait::No);
     m_started = true;
+    m_changes.remember(m_journal, settingsPath());
     emit started();
 }
 
@@ -228,10 +231,30 @@ void TPrincipale::quit()
                                     "(les opérations saisies restent enregistrées).\n\nOK : quitter sans "
                                     "enregistrer. Annuler : revenir au programme.")))
         return;
+    if (saved)
+        backUpAutomatically();
     run([this] {
         m_context.sounds.play(QStringLiteral("AUREVOIR"), Sounds::Wait::UntilEnd);
         end(0);
     });
+}
+
+void TPrincipale::backUpAutomatically()
+{
+    if (!m_changes.changedSince(m_journal, settingsPath()))
+        return;
+    try {
+        BusyCursor busy;
+        // The copies are of closed files, every connection released.
+        m_journal.close();
+        backup::automaticBackup(m_context.dataDirectory, QDateTime::currentDateTime(),
+                                settings::automaticBackupsKept(settingsPath()));
+    } catch (const UserError &error) {
+        // The book itself is saved: a backup that cannot be made is told, and the program still ends.
+        m_context.prompts.warning(
+            shell::warningCaption(),
+            QStringLiteral("La sauvegarde automatique n'a pas pu être faite :\n%1").arg(error.message()));
+    }
 }
 
 void TPrincipale::end(int exitCode)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ProgramContext.h"
+#include "session/BookChanges.h"
 #include "ui/shell/MenuWindow.h"
 
 #include <memory>
@@ -54,12 +55,14 @@ private:
     // Nothing once a password is accepted or changed; otherwise the code the program ends with.
     std::optional<int> askPassword();
     void end(int exitCode);
+    void backUpAutomatically();
 
     ProgramContext m_context;
     AccountBook &m_accounts;
     EnvironmentModels &m_models;
     TMotPasse *m_passwordScreen = nullptr;
     Journal &m_journal;
+    BookChanges m_changes;
     bool m_started = false;
     bool m_starting = false;
     bool m_ending = false;

@@ -1,0 +1,38 @@
+#include "session/BookChanges.h"
+
+#include "core/UserError.h"
+#include "session/BookBackup.h"
+#include "store/Journal.h"
+
+namespace talvane {
+
+namespace {
+
+// A settings file that cannot be read has no digest: it compares as changed once it can be read again.
+QByteArray settingsDigest(const QString &path)
+{
+    try {
+        return backup::fileChecksum(path);
+    } catch (const UserError &) {
+        return {};
+    }
+}
+
+} // namespace
+
+void BookChanges::remember(const Journal &journal, const QString &settingsPath)
+{
+    m_marker = journal.isOpen() ? journal.changeMarker() : QString();
+    m_settings = settingsDigest(settingsPath);
+    m_remembered = true;
+}
+
+bool BookChanges::changedSince(const Journal &journal, const QString &settingsPath) const
+{
+    if (!m_remembered)
+        return false;
+    const QString marker = journal.isOpen() ? journal.changeMarker() : m_marker;
+    return marker != m_marker || settingsDigest(settingsPath) != m_settings;
+}
+
+} // namespace talvane

@@ -1,0 +1,123 @@
+// "Sauvegarde" and "Restauration" from the main menu, and the automatic backup at quit, through the whole
+// program on a temporary data directory.
+#include "app/Program.h"
+#include "session/BookBackup.h"
+#include "store/Journal.h"
+#include "store/Settings.h"
+#include "support/Controls.h"
+#include "support/ProgramFixture.h"
+#include "ui/shell/TPrincipale.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace talvane {
+namespace {
+
+class BackupSessionTest : public ::testing::Test
+{
+protected:
+    void click(const char *button) { control<QPushButton>(f.program().mainWindow(), button)->click(); }
+    qint64 rowsInJournal()
+    {
+        Journal journal(f.dataDirectory(), QString::fromLatin1(ProgramFixture::TablePassword));
+        journal.open();
+        return qint64(journal.month(QStringLiteral("COURANT"), QDate(1990, 1, 1), QDate(2100, 1, 1)).size());
+    }
+    QByteArray settingsBytes()
+    {
+        QFile file(settings::pathIn(f.dataDirectory()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    ProgramFixture f;
+    QTemporaryDir usbKey;
+};
+
+TEST_F(BackupSessionTest, ACancelledChoiceCopiesNothingAndSaysSo)
+{
+    ASSERT_TRUE(f.startWithDefaultPassword());
+    f.prompts.clear();
+    click("BtBackup");
+    click("BtRestaure");
+    EXPECT_EQ(f.prompts.texts(), (QStringList{QStringLiteral("PAS DE SAUVEGARDE REALISEE !"),
+                                              QStringLiteral("PAS DE RESTAURATION EFFECTUEE !")}));
+    EXPECT_TRUE(QDir(usbKey.path()).isEmpty());
+    EXPECT_FALSE(f.ended());
+}
+
+TEST_F(BackupSessionTest, ABackupRestoredBringsTheBookBackAndTheProgramStartsAgainOnIt)
+{
+    ASSERT_TRUE(f.startWithDefaultPassword());
+    f.addOperation(QStringLiteral("COURANT"), 10.0, 0.0);
+    f.prompts.clear();
+    f.directories.answers.enqueue(usbKey.path());
+    click("BtBackup");
+    EXPECT_EQ(f.prompts.texts(), QStringList{QStringLiteral("Fichiers sauvegardés")});
+    const QStringList written = QDir(usbKey.path()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(written, (QStringList{QStringLiteral("Banque.DB"), QStringLiteral("Banque.PX"),
+                                    QStringLiteral("TALVANE.INI")}));
+    const QByteArray backedUpSettings = [&] {
+        QFile file(QDir(usbKey.path()).filePath(QStringLiteral("TALVANE.INI")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    // The journal is open again after the backup.
+    EXPECT_TRUE(f.program().journal().isOpen());
+
+    f.addOperation(QStringLiteral("COURANT"), 20.0, 0.0);
+    ASSERT_EQ(rowsInJournal(), 2);
+    f.prompts.clear();
+    f.directories.answers.enqueue(usbKey.path());
+    click("BtRestaure");
+    EXPECT_EQ(f.prompts.texts(), QStringList{QStringLiteral("Fichiers correctement restaurés !")});
+    ASSERT_TRUE(f.directories.asked.last().purpose == DirectoryChooser::Purpose::Restore);
+    // The program ends to start again on the restored files, without saving its own settings over them.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.ended(); }, 5000));
+    EXPECT_EQ(f.program().exitCode(), Program::RestartExitCode);
+    EXPECT_EQ(settingsBytes(), backedUpSettings);
+    EXPECT_EQ(rowsInJournal(), 1);
+
+    ASSERT_TRUE(f.startWithDefaultPassword());
+    EXPECT_TRUE(f.started());
+    EXPECT_EQ(rowsInJournal(), 1);
+}
+
+TEST_F(BackupSessionTest, ABackupIntoTheDataDirectoryIsRefusedAndTheBookStaysWhole)
+{
+    ASSERT_TRUE(f.startWithDefaultPassword());
+    f.addOperation(QStringLiteral("COURANT"), 10.0, 0.0);
+    const QByteArray before = settingsBytes();
+    f.prompts.clear();
+    f.directories.answers.enqueue(f.dataDirectory());
+    click("BtBackup");
+    ASSERT_EQ(f.prompts.prompts().size(), 1);
+    EXPECT_EQ(f.prompts.last().kind, RecordingPrompts::Kind::Error);
+    EXPECT_TRUE(f.prompts.last().text.startsWith(
+        QStringLiteral("Erreur lors de la copie ou restauration.Vérifiez le chemin d'accès... !")));
+    EXPECT_EQ(settingsBytes(), before);
+    EXPECT_EQ(rowsInJournal(), 1);
+}
+
+TEST_F(BackupSessionTest, QuittingAfterAChangeLeavesAVerifiedAutomaticBackupOfferedFirstAtTheNextRestore)
+{
+    ASSERT_TRUE(f.startWithDefaultPassword());
+    f.addOperation(QStringLiteral("COURANT"), 10.0, 0.0);
+    f.quit();
+    ASSERT_TRUE(f.ended());
+    const QStringList backups = backup::automaticBackups(f.dataDirectory());
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_EQ(backup::fileChecksum(QDir(backups.first()).filePath(QStringLiteral("Banque.DB"))),
+              backup::fileChecksum(QDir(f.dataDirectory()).filePath(QStringLiteral("BANQUE.DB"))));
+
+    ASSERT_TRUE(f.startWithDefaultPassword());
+    click("BtRestaure");
+    ASSERT_FALSE(f.directories.asked.isEmpty());
+    EXPECT_EQ(f.directories.asked.last().automaticBackups, backups);
+}
+
+} // namespace
+} // namespace talvane
