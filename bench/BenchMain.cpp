@@ -1,4 +1,5 @@
 // Measures our code against the plain SQL that gives the same answer, on one generated journal.
+#include "BackupBench.h"
 #include "JournalGenerator.h"
 #include "JournalScreenBench.h"
 #include "JournalWritesBench.h"
@@ -159,6 +160,8 @@ int main(int argc, char **argv)
             QTemporaryDir settingsDirectory;
             printLine("settings_list_60000", measureSettingsListMs(settingsDirectory.path(), 60000));
         }
+        // Last: the start-up above left the book's settings file beside the journal.
+        measureBackupAndRestore(directory.path());
     } catch (const UserError &error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         return 1;

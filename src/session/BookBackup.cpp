@@ -241,6 +241,10 @@ void checkIntegrity(const QString &databasePath)
     {
         QSqlQuery query(connection.database());
         query.setForwardOnly(true);
+        // The check visits every page many times: read through the small page cache, a large journal spent
+        // most of it copying pages in system calls. Mapped, the copy that nothing else writes is read in
+        // place.
+        query.exec(QStringLiteral("PRAGMA mmap_size=%1").arg(QFileInfo(databasePath).size()));
         if (!query.exec(QStringLiteral("PRAGMA integrity_check")))
             connection.raise(query.lastError(), QStringLiteral("la vérification"));
         while (query.next())

@@ -1,0 +1,160 @@
+#include "BackupBench.h"
+
+#include "JournalGenerator.h"
+#include "Stopwatch.h"
+#include "core/UserError.h"
+#include "session/BookBackup.h"
+#include "store/IniFile.h"
+#include "store/JournalFiles.h"
+#include "store/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <unistd.h>
+#include <vector>
+
+namespace talvane::bench {
+
+namespace {
+
+constexpr int Repeats = 5;
+
+// The book's files as the data directory spells them, and as a backup does.
+const std::array<const char *, 3> DataNames{settings::FileName, JournalFiles::DatabaseName,
+                                            JournalFiles::CompanionName};
+const std::array<const char *, 3> BackupNames{"TALVANE.INI", "Banque.DB", "Banque.PX"};
+
+QString in(const QString &directory, const char *name)
+{
+    return QDir(directory).filePath(QString::fromLatin1(name));
+}
+
+// Like medianMs, with a preparation before each run and a check after it, neither timed.
+double medianPreparedMs(const std::function<void()> &prepare, const std::function<void()> &run,
+                        const std::function<void()> &check)
+{
+    std::vector<double> times;
+    for (int i = 0; i <= Repeats; ++i) {
+        prepare();
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        check();
+        if (i > 0) // the first run warms up
+            times.push_back(ms);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The plain copy: read and write in 1 MiB blocks, then fsync, as a backup must reach the disk.
+void plainCopy(const QString &source, const QString &target)
+{
+    QFile input(source);
+    QFile output(target);
+    if (!input.open(QIODevice::ReadOnly) ||
+        !output.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        throw UserError(QStringLiteral("plain copy %1 -> %2 failed").arg(source, target));
+    std::vector<char> block(1 << 20);
+    for (;;) {
+        const qint64 count = input.read(block.data(), qint64(block.size()));
+        if (count < 0)
+            throw UserError(QStringLiteral("plain copy: %1 unreadable").arg(source));
+        if (count == 0)
+            break;
+        if (output.write(block.data(), count) != count)
+            throw UserError(QStringLiteral("plain copy: %1 not written").arg(target));
+    }
+    if (::fsync(output.handle()) != 0)
+        throw UserError(QStringLiteral("plain copy: %1 not synced").arg(target));
+}
+
+void plainCopyAll(const QString &fromDirectory, const std::array<const char *, 3> &fromNames,
+                  const QString &toDirectory, const std::array<const char *, 3> &toNames)
+{
+    QDir().mkpath(toDirectory);
+    for (std::size_t i = 0; i < fromNames.size(); ++i)
+        plainCopy(in(fromDirectory, fromNames[i]), in(toDirectory, toNames[i]));
+}
+
+// Throws unless each of the three files in `copied` has the bytes of its original.
+void checkSameFiles(const QString &originalDirectory, const std::array<const char *, 3> &originalNames,
+                    const QString &copiedDirectory, const std::array<const char *, 3> &copiedNames,
+                    const std::vector<QByteArray> &originalSums)
+{
+    for (std::size_t i = 0; i < originalNames.size(); ++i) {
+        const QString copy = in(copiedDirectory, copiedNames[i]);
+        if (!QFileInfo::exists(copy) || backup::fileChecksum(copy) != originalSums[i])
+            throw UserError(QStringLiteral("%1 does not hold the bytes of %2")
+                                .arg(copy, in(originalDirectory, originalNames[i])));
+    }
+}
+
+void ensureSettingsFile(const QString &dataDirectory)
+{
+    const QString path = settings::pathIn(dataDirectory);
+    if (QFileInfo::exists(path))
+        return;
+    IniFile ini(path);
+    settings::writeFirstRunDefaultsIfNeeded(ini);
+    ini.save();
+}
+
+} // namespace
+
+void measureBackupAndRestore(const QString &dataDirectory)
+{
+    ensureSettingsFile(dataDirectory);
+    std::vector<QByteArray> sums;
+    for (const char *name : DataNames)
+        sums.push_back(backup::fileChecksum(in(dataDirectory, name)));
+
+    // Both sides on the same file system as the data, each round into a directory that does not exist yet.
+    QTemporaryDir work(QDir(dataDirectory).filePath(QStringLiteral("../bench-backup-XXXXXX")));
+    if (!work.isValid())
+        throw UserError(QStringLiteral("no work directory beside %1").arg(dataDirectory));
+    const QString target = work.filePath(QStringLiteral("sauvegarde"));
+    const auto freshTarget = [&] { QDir(target).removeRecursively(); };
+    const auto backupWasMade = [&] { checkSameFiles(dataDirectory, DataNames, target, BackupNames, sums); };
+    const double ours = medianPreparedMs(
+        freshTarget, [&] { backup::backupTo(dataDirectory, target); }, backupWasMade);
+    const double plain = medianPreparedMs(
+        freshTarget, [&] { plainCopyAll(dataDirectory, DataNames, target, BackupNames); }, backupWasMade);
+    printLine("backup", ours, plain);
+
+    // The backup made last above is restored into a copy of the data directory whose files were changed
+    // beforehand, so that every round really puts the backup's bytes back.
+    const QString restoreInto = work.filePath(QStringLiteral("donnees"));
+    plainCopyAll(dataDirectory, DataNames, restoreInto, DataNames);
+    const auto spoilCurrentFiles = [&] {
+        for (const char *name : DataNames) {
+            QFile file(in(restoreInto, name));
+            if (!file.open(QIODevice::ReadWrite) || !file.seek(file.size()) || file.write("x", 1) != 1)
+                throw UserError(QStringLiteral("%1 cannot be changed").arg(file.fileName()));
+        }
+    };
+    const auto restoreWasMade = [&] {
+        checkSameFiles(target, BackupNames, restoreInto, DataNames, sums);
+        if (QFileInfo::exists(in(restoreInto, backup::ScratchName)) ||
+            QFileInfo::exists(in(restoreInto, backup::MarkerName)))
+            throw UserError(QStringLiteral("the restore left its scratch files in %1").arg(restoreInto));
+    };
+    const double oursRestore = medianPreparedMs(
+        spoilCurrentFiles,
+        [&] {
+            backup::restoreFrom(target, restoreInto, QString::fromLatin1(JournalGenerator::TablePassword));
+        },
+        restoreWasMade);
+    const double plainRestore = medianPreparedMs(
+        spoilCurrentFiles, [&] { plainCopyAll(target, BackupNames, restoreInto, DataNames); },
+        restoreWasMade);
+    printLine("restore", oursRestore, plainRestore);
+}
+
+} // namespace talvane::bench
