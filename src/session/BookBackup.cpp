@@ -600,6 +600,11 @@ QString automaticBackup(const QString &dataDirectory, const QDateTime &now, int 
     return folder;
 }
 
+std::optional<QString> settingsIn(const QString &backupFolder)
+{
+    return findInBackup(backupFolder, bookFiles()[0]);
+}
+
 QStringList automaticBackups(const QString &dataDirectory)
 {
     static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}_\\d{6}$"));

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // Backup and restore of the book: its three files copied to or from a directory that the user picks, and the
 // automatic backups kept under the data directory. Widget-free: the screens ask the directory, close the
@@ -97,5 +98,8 @@ QString automaticBackup(const QString &dataDirectory, const QDateTime &now, int 
 
 // The paths of the automatic backup folders (only folders named AAAA-MM-JJ_HHMMSS), newest first.
 QStringList automaticBackups(const QString &dataDirectory);
+
+// The settings file kept in a backup folder, found without regard to case; nullopt when there is none.
+std::optional<QString> settingsIn(const QString &backupFolder);
 
 } // namespace talvane::backup

@@ -27,12 +27,18 @@ void BookChanges::remember(const Journal &journal, const QString &settingsPath)
     m_remembered = true;
 }
 
-bool BookChanges::changedSince(const Journal &journal, const QString &settingsPath) const
+bool BookChanges::changedSince(const Journal &journal, const QString &settingsPath,
+                               const QString &dataDirectory) const
 {
     if (!m_remembered)
         return false;
     const QString marker = journal.isOpen() ? journal.changeMarker() : m_marker;
-    return marker != m_marker || settingsDigest(settingsPath) != m_settings;
+    if (marker != m_marker)
+        return true;
+    const QStringList backups = backup::automaticBackups(dataDirectory);
+    const std::optional<QString> lastSettings =
+        backups.isEmpty() ? std::nullopt : backup::settingsIn(backups.first());
+    return settingsDigest(settingsPath) != (lastSettings ? settingsDigest(*lastSettings) : m_settings);
 }
 
 } // namespace talvane

@@ -102,6 +102,28 @@ TEST_F(BackupSessionTest, ABackupIntoTheDataDirectoryIsRefusedAndTheBookStaysWho
     EXPECT_EQ(rowsInJournal(), 1);
 }
 
+TEST_F(BackupSessionTest, QuittingWithoutAChangeAddsNoBackupToTheOnesKept)
+{
+    ASSERT_TRUE(f.startWithDefaultPassword());
+    f.addOperation(QStringLiteral("COURANT"), 10.0, 0.0);
+    f.quit();
+    ASSERT_EQ(backup::automaticBackups(f.dataDirectory()).size(), 1);
+    // Two runs in which nothing changes: the newest backup already holds this book.
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(f.startWithDefaultPassword());
+        f.quit();
+        ASSERT_TRUE(f.ended());
+    }
+    EXPECT_EQ(backup::automaticBackups(f.dataDirectory()).size(), 1);
+    // A change again: a second backup.
+    ASSERT_TRUE(f.startWithDefaultPassword());
+    f.addOperation(QStringLiteral("COURANT"), 5.0, 0.0);
+    // Folders are named to the second.
+    QTest::qWait(1100);
+    f.quit();
+    EXPECT_EQ(backup::automaticBackups(f.dataDirectory()).size(), 2);
+}
+
 TEST_F(BackupSessionTest, QuittingAfterAChangeLeavesAVerifiedAutomaticBackupOfferedFirstAtTheNextRestore)
 {
     ASSERT_TRUE(f.startWithDefaultPassword());

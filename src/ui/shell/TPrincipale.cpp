@@ -241,7 +241,7 @@ void TPrincipale::quit()
 
 void TPrincipale::backUpAutomatically()
 {
-    if (!m_changes.changedSince(m_journal, settingsPath()))
+    if (!m_changes.changedSince(m_journal, settingsPath(), m_context.dataDirectory))
         return;
     try {
         BusyCursor busy;
