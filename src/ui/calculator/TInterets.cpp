@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <tuple>
@@ -162,16 +161,15 @@ void TInterets::buildControls()
 
 void TInterets::connectHandlers()
 {
-    const auto handle = [this](auto handler) {
-        return [this, handler] { guarded(m_prompts, [&] { (this->*handler)(); }); };
+    const auto handle = [this](void (TInterets::*handler)()) {
+        return guardedSlot(m_prompts, this, handler);
     };
     connect(m_emprunt, &QPushButton::clicked, this, handle(&TInterets::BtEmpruntClick));
     connect(m_placement, &QPushButton::clicked, this, handle(&TInterets::BtPlacementClick));
     connect(m_reinit, &QPushButton::clicked, this, handle(&TInterets::BtReinitClick));
     connect(m_imprime, &QPushButton::clicked, this, handle(&TInterets::BtImprimeClick));
     connect(m_retour, &QPushButton::clicked, this, handle(&TInterets::BtRetourClick));
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, handle(&TInterets::BtRetourClick));
+    returnOnEscape(this, handle(&TInterets::BtRetourClick));
 }
 
 // ---- activation ----

@@ -38,7 +38,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -313,8 +312,8 @@ QWidget *TOperation::entryArea()
 
 void TOperation::connectHandlers()
 {
-    const auto handle = [this](auto handler) {
-        return [this, handler] { guarded(m_prompts, [&] { (this->*handler)(); }); };
+    const auto handle = [this](void (TOperation::*handler)()) {
+        return guardedSlot(m_prompts, this, handler);
     };
     // The lists answer the user's choices only: code selecting an entry runs no handler.
     connect(m_comboCompte, &QComboBox::activated, this, handle(&TOperation::ComboCompteChange));
@@ -328,8 +327,7 @@ void TOperation::connectHandlers()
     connect(m_recalcul, &QPushButton::clicked, this, handle(&TOperation::BtRecalculClick));
     connect(m_aide, &QPushButton::clicked, this, handle(&TOperation::BtAideClick));
     connect(m_retour, &QPushButton::clicked, this, handle(&TOperation::BtRetourClick));
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, handle(&TOperation::BtRetourClick));
+    returnOnEscape(this, handle(&TOperation::BtRetourClick));
 }
 
 // ---- events ----
@@ -417,11 +415,7 @@ void TOperation::refreshYearList()
     const int last = years::lastYear(m_clock.today(), OldLastYear);
     if (last == m_yearListEnd)
         return;
-    const QSignalBlocker quiet(m_boxAnnee);
-    const int current = m_boxAnnee->currentIndex();
-    m_boxAnnee->clear();
-    m_boxAnnee->addItems(years::twoDigitItems(last));
-    m_boxAnnee->setCurrentIndex(current);
+    refillKeepingChoice(m_boxAnnee, years::twoDigitItems(last));
     m_yearListEnd = last;
 }
 

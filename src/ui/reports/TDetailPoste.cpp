@@ -34,7 +34,6 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -269,7 +268,7 @@ QWidget *TDetailPoste::amountArea()
 void TDetailPoste::connectHandlers()
 {
     const auto handle = [this](void (TDetailPoste::*handler)()) {
-        return [this, handler] { guarded(m_prompts, [this, handler] { (this->*handler)(); }); };
+        return guardedSlot(m_prompts, this, handler);
     };
     // User actions only: code that selects an entry or ticks a box (quietly) runs no handler.
     connect(m_checkTous, &QCheckBox::toggled, this, handle(&TDetailPoste::CheckTousClick));
@@ -279,8 +278,7 @@ void TDetailPoste::connectHandlers()
     connect(m_btRecherche, &QPushButton::clicked, this, handle(&TDetailPoste::RecherchePoste));
     connect(m_btImprime, &QPushButton::clicked, this, handle(&TDetailPoste::BtImprimeClick));
     connect(m_btRetour, &QPushButton::clicked, this, handle(&TDetailPoste::BtRetourClick));
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, handle(&TDetailPoste::BtRetourClick));
+    returnOnEscape(this, handle(&TDetailPoste::BtRetourClick));
 }
 
 // ---- activation ----
@@ -317,13 +315,8 @@ void TDetailPoste::refreshYearList()
     const int last = years::lastYear(m_clock.today(), OldLastYear);
     if (last == m_yearListEnd)
         return;
-    for (QComboBox *year : {m_boxAnneeDeb, m_boxAnneeFin}) {
-        const QSignalBlocker quiet(year);
-        const int current = year->currentIndex();
-        year->clear();
-        year->addItems(years::twoDigitItems(last));
-        year->setCurrentIndex(current);
-    }
+    for (QComboBox *year : {m_boxAnneeDeb, m_boxAnneeFin})
+        refillKeepingChoice(year, years::twoDigitItems(last));
     m_yearListEnd = last;
 }
 

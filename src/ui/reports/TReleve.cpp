@@ -27,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -176,17 +175,14 @@ QWidget *TReleve::balancePanel()
 
 void TReleve::connectHandlers()
 {
-    const auto handle = [this](auto handler) {
-        return [this, handler] { guarded(m_prompts, [&] { (this->*handler)(); }); };
-    };
+    const auto handle = [this](void (TReleve::*handler)()) { return guardedSlot(m_prompts, this, handler); };
     // The lists answer the user's choices only: code selecting an entry runs no handler.
     connect(m_comboCompte, &QComboBox::activated, this, handle(&TReleve::ComboCompteChange));
     connect(m_comboMois, &QComboBox::activated, this, handle(&TReleve::ComboMoisChange));
     connect(m_comboAnnee, &QComboBox::activated, this, handle(&TReleve::ComboMoisChange));
     connect(m_imprime, &QPushButton::clicked, this, handle(&TReleve::BtImprimeClick));
     connect(m_retour, &QPushButton::clicked, this, handle(&TReleve::BtRetourClick));
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, handle(&TReleve::BtRetourClick));
+    returnOnEscape(this, handle(&TReleve::BtRetourClick));
 }
 
 // ---- activation ----
@@ -224,11 +220,7 @@ void TReleve::refreshYearList()
     const int last = years::lastYear(m_clock.today(), OldLastYear);
     if (last == m_yearListEnd)
         return;
-    const QSignalBlocker quiet(m_comboAnnee);
-    const int current = m_comboAnnee->currentIndex();
-    m_comboAnnee->clear();
-    m_comboAnnee->addItems(years::fourDigitItems(last));
-    m_comboAnnee->setCurrentIndex(current);
+    refillKeepingChoice(m_comboAnnee, years::fourDigitItems(last));
     m_yearListEnd = last;
 }
 

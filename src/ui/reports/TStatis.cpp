@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -174,9 +173,7 @@ void TStatis::buildControls()
 
 void TStatis::connectHandlers()
 {
-    const auto handle = [this](auto handler) {
-        return [this, handler] { guarded(m_prompts, [&] { (this->*handler)(); }); };
-    };
+    const auto handle = [this](void (TStatis::*handler)()) { return guardedSlot(m_prompts, this, handler); };
     // The choice made, by a click, the keyboard or a screen reader; code chooses quietly.
     connect(m_butStatDep, &QRadioButton::toggled, this, [this](bool chosen) {
         if (chosen)
@@ -192,8 +189,7 @@ void TStatis::connectHandlers()
     connect(m_boxAnnee, &QComboBox::activated, this, handle(&TStatis::BoxAnneeChange));
     connect(m_imprime, &QPushButton::clicked, this, handle(&TStatis::BtImprimeClick));
     connect(m_retour, &QPushButton::clicked, this, handle(&TStatis::BtRetourClick));
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, handle(&TStatis::BtRetourClick));
+    returnOnEscape(this, handle(&TStatis::BtRetourClick));
 }
 
 // ---- activation ----
@@ -227,11 +223,7 @@ void TStatis::refreshYearList()
     const int last = years::lastYear(m_clock.today(), OldLastYear);
     if (last == m_yearListEnd)
         return;
-    const QSignalBlocker quiet(m_boxAnnee);
-    const int current = m_boxAnnee->currentIndex();
-    m_boxAnnee->clear();
-    m_boxAnnee->addItems(years::fourDigitItems(last));
-    m_boxAnnee->setCurrentIndex(current);
+    refillKeepingChoice(m_boxAnnee, years::fourDigitItems(last));
     m_yearListEnd = last;
 }
 

@@ -12,4 +12,11 @@ class Prompts;
 // Returns true when the handler ran to its end.
 bool guarded(Prompts &prompts, const std::function<void()> &handler);
 
+// A slot that runs one handler of a screen through guarded().
+template <typename Screen>
+std::function<void()> guardedSlot(Prompts &prompts, Screen *screen, void (Screen::*handler)())
+{
+    return [&prompts, screen, handler] { guarded(prompts, [screen, handler] { (screen->*handler)(); }); };
+}
+
 } // namespace talvane

@@ -2,11 +2,13 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -115,6 +117,21 @@ void setCheckedQuietly(QAbstractButton *button, bool checked)
 {
     const QSignalBlocker quiet(button);
     button->setChecked(checked);
+}
+
+void refillKeepingChoice(QComboBox *list, const QStringList &items)
+{
+    const QSignalBlocker quiet(list);
+    const int current = list->currentIndex();
+    list->clear();
+    list->addItems(items);
+    list->setCurrentIndex(current);
+}
+
+void returnOnEscape(QWidget *window, const std::function<void()> &handler)
+{
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    QObject::connect(escape, &QShortcut::activated, window, handler);
 }
 
 QPushButton *screenButton(QWidget *parent, const QString &name, const QString &caption)

@@ -3,8 +3,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QAbstractButton;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -39,6 +41,13 @@ void captionOverBands(QAbstractButton *button);
 // Those handlers answer the user only, and a screen reader ticks a box through toggle(), which emits toggled
 // but not clicked: a handler of the user's ticking listens to toggled, and code ticks quietly.
 void setCheckedQuietly(QAbstractButton *button, bool checked);
+
+// Replaces a list's entries, keeping the entry chosen by its position and running no handler (a year list
+// that grows when the clock passes into a new year).
+void refillKeepingChoice(QComboBox *list, const QStringList &items);
+
+// Escape anywhere in the window runs its return handler, as "Retour" does.
+void returnOnEscape(QWidget *window, const std::function<void()> &handler);
 
 // A push button of the editor screens: named, of a common size, and never the default button (Enter in
 // an entry box must not validate behind the user's back).
