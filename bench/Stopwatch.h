@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,7 +17,8 @@ inline double medianMs(int repeats, const std::function<void()> &run)
     for (int i = 0; i < repeats; ++i) {
         const auto start = std::chrono::steady_clock::now();
         run();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -34,6 +34,61 @@ inline void printLine(const char *name, double oursMs)
 {
     std::printf("%s %.3f - -\n", name, oursMs);
     std::fflush(stdout);
+}
+
+// One side of a paired measure: an untimed preparation, the timed work, an untimed check of its result.
+struct Side
+{
+    std::function<void()> prepare = [] {};
+    std::function<void()> run;
+    std::function<void()> check = [] {};
+};
+
+struct PairedMedians
+{
+    double oursMs;
+    double rawMs;
+};
+
+// Median of each side over `rounds` rounds after one warm-up round of each. Every round runs both sides,
+// ours first in even rounds and raw first in odd ones, so that a change of load on a shared machine moves
+// both sides alike.
+inline PairedMedians pairedMediansMs(int rounds, const Side &ours, const Side &raw)
+{
+    const auto timed = [](const Side &side) {
+        side.prepare();
+        const auto start = std::chrono::steady_clock::now();
+        side.run();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        side.check();
+        return ms;
+    };
+    std::vector<double> oursTimes;
+    std::vector<double> rawTimes;
+    for (int round = 0; round <= rounds; ++round) {
+        double oursMs = 0;
+        double rawMs = 0;
+        if (round % 2 == 0) {
+            oursMs = timed(ours);
+            rawMs = timed(raw);
+        } else {
+            rawMs = timed(raw);
+            oursMs = timed(ours);
+        }
+        if (round > 0) {
+            oursTimes.push_back(oursMs);
+            rawTimes.push_back(rawMs);
+        }
+    }
+    std::sort(oursTimes.begin(), oursTimes.end());
+    std::sort(rawTimes.begin(), rawTimes.end());
+    return {oursTimes[oursTimes.size() / 2], rawTimes[rawTimes.size() / 2]};
+}
+
+inline void printLine(const char *name, const PairedMedians &medians)
+{
+    printLine(name, medians.oursMs, medians.rawMs);
 }
 
 } // namespace talvane::bench
