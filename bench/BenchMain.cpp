@@ -58,9 +58,10 @@ double rawBalance(QSqlDatabase &db, bool clearedOnly)
 void measureBalance(Journal &journal, QSqlDatabase &raw)
 {
     double sink = 0;
-    const double ours = medianMs(5, [&] { sink += balances::calculSoldes(journal, Account, 100.0).real; });
-    const double plain = medianMs(5, [&] { sink += rawBalance(raw, false) + rawBalance(raw, true); });
-    printLine("balance_recompute", ours, plain);
+    printLine("balance_recompute",
+              pairedMediansMs(5,
+                              {.run = [&] { sink += balances::calculSoldes(journal, Account, 100.0).real; }},
+                              {.run = [&] { sink += rawBalance(raw, false) + rawBalance(raw, true); }}));
     if (sink == 0.12345)
         std::puts("");
 }
@@ -83,12 +84,14 @@ void measureMonthView(Journal &journal, QSqlDatabase &raw)
     const QDate last(2021, 6, 30);
     double sink = 0;
     JournalMonthModel model(journal);
-    const double ours = medianMs(9, [&] {
-        model.showMonth(Account, first, last);
-        sink += readModel(model);
-    });
-    const double plain = medianMs(9, [&] { sink += rawMonthView(raw, Account, first, last); });
-    printLine("month_view", ours, plain);
+    printLine("month_view",
+              pairedMediansMs(9,
+                              {.run =
+                                   [&] {
+                                       model.showMonth(Account, first, last);
+                                       sink += readModel(model);
+                                   }},
+                              {.run = [&] { sink += rawMonthView(raw, Account, first, last); }}));
 }
 
 void measureAppend(Journal &journal, QSqlDatabase &raw)
@@ -101,8 +104,7 @@ void measureAppend(Journal &journal, QSqlDatabase &raw)
     row.post = QStringLiteral("Nourriture,produits divers...");
     row.debit = 4.5;
     row.automatic = QStringLiteral(" ");
-    const double ours = medianMs(21, [&] { journal.add(row); });
-    const double plain = medianMs(21, [&] {
+    const auto plain = [&] {
         raw.transaction();
         QSqlQuery q(raw);
         q.prepare(QStringLiteral("INSERT INTO BANQUE (COMPTEBANCAIRE, DATEOPERATION, MOYENPAIEMENT, LIBELLE, "
@@ -116,8 +118,8 @@ void measureAppend(Journal &journal, QSqlDatabase &raw)
         q.addBindValue(QStringLiteral(" "));
         q.exec();
         raw.commit();
-    });
-    printLine("append_operation", ours, plain);
+    };
+    printLine("append_operation", pairedMediansMs(21, {.run = [&] { journal.add(row); }}, {.run = plain}));
 }
 
 } // namespace

@@ -257,48 +257,47 @@ void ScreenBench::measureOpen()
                 {Account, MonthFirst.toString(Qt::ISODate), MonthLast.toString(Qt::ISODate)})
             .toLongLong();
     const QTableView *grid = control<QTableView>("DBGrid1");
-    const double ours = medianOfRounds(
-        OpenRounds, [](int) { QApplication::processEvents(); }, [&](int) { m_screen->FormActivate(); },
+    const Side ours{
+        [](int) { QApplication::processEvents(); }, [&](int) { m_screen->FormActivate(); },
         [&](int) {
             m_prompts.expectNone("journal_open");
             expect(grid->model()->rowCount() == shown && grid->currentIndex().isValid(), "journal_open",
                    QStringLiteral("la grille ne montre pas les %1 opérations du mois").arg(shown));
-        });
+        }};
     double sink = 0;
-    const double plain = medianOfRounds(
-        OpenRounds, Untimed,
-        [&](int) { sink += rawMonthView(m_raw.database(), Account, MonthFirst, MonthLast); }, Untimed);
-    printLine("journal_open", ours, plain);
+    const Side plain{Untimed,
+                     [&](int) { sink += rawMonthView(m_raw.database(), Account, MonthFirst, MonthLast); }};
+    printLine("journal_open", pairedMediansMs(OpenRounds, ours, plain));
     if (sink == 0.12345)
         std::puts("");
 }
 
 void ScreenBench::measureAdd()
 {
-    const double ours = medianOfRounds(
-        ActionRounds, [&](int round) { enterDebit(addedLabel(round), amountText(round)); },
-        [&](int) { click("BtAjouter"); },
-        [&](int round) {
-            m_prompts.expectNone("journal_add");
-            m_benchRow = lastNumber();
-            expectWritten("journal_add", m_benchRow, addedLabel(round), amountOf(round));
-            expect(gridRowOf(m_benchRow) >= 0, "journal_add", QStringLiteral("la grille n'a pas suivi"));
-        });
+    // Each side reads the number it wrote right after writing it: the other side's rows never come between.
+    const Side ours{[&](int round) { enterDebit(addedLabel(round), amountText(round)); },
+                    [&](int) { click("BtAjouter"); },
+                    [&](int round) {
+                        m_prompts.expectNone("journal_add");
+                        m_benchRow = lastNumber();
+                        expectWritten("journal_add", m_benchRow, addedLabel(round), amountOf(round));
+                        expect(gridRowOf(m_benchRow) >= 0, "journal_add",
+                               QStringLiteral("la grille n'a pas suivi"));
+                    }};
     const QString post = settings::defaultExpensePosts().value(0);
-    const double plain = medianOfRounds(
-        ActionRounds, Untimed,
+    const Side plain{
+        Untimed,
         [&](int round) { m_raw.run(InsertRow, cardDebit(addedLabel(round), amountOf(round), post)); },
         [&](int round) {
             expectWritten("journal_add (SQL)", lastNumber(), addedLabel(round), amountOf(round));
-        });
-    printLine("journal_add", ours, plain);
+        }};
+    printLine("journal_add", pairedMediansMs(ActionRounds, ours, plain));
 }
 
 void ScreenBench::measureModify()
 {
     qint64 loaded = 0;
-    const double ours = medianOfRounds(
-        ActionRounds,
+    const Side ours{
         [&](int round) {
             loaded = m_benchRow;
             loadRow(loaded);
@@ -313,13 +312,14 @@ void ScreenBench::measureModify()
                    QStringLiteral("l'opération n° %1 n'a pas été remplacée").arg(loaded));
             expectWritten("journal_modify", m_benchRow, modifiedLabel(round), amountOf(round + 1));
             expect(gridRowOf(m_benchRow) >= 0, "journal_modify", QStringLiteral("la grille n'a pas suivi"));
-        });
-    // The plain side replaces rows of its own, from one written here.
+        }};
+    // The plain side replaces rows of its own, from one written here; it keeps the number of its last row,
+    // read right after writing it, since the screen's rows come between.
     const QString post = settings::defaultExpensePosts().value(0);
     m_raw.run(InsertRow, cardDebit(addedLabel(0), amountOf(0), post));
-    qint64 replaced = 0;
-    const double plain = medianOfRounds(
-        ActionRounds, [&](int) { replaced = lastNumber(); },
+    qint64 replaced = lastNumber();
+    const Side plain{
+        Untimed,
         [&](int round) {
             m_raw.transaction([&] {
                 m_raw.execute(QStringLiteral("DELETE FROM BANQUE WHERE NUMOPERATION = ?"), {replaced});
@@ -328,70 +328,70 @@ void ScreenBench::measureModify()
         },
         [&](int round) {
             expect(!exists(replaced), "journal_modify (SQL)", QStringLiteral("ancienne ligne restée"));
-            expectWritten("journal_modify (SQL)", lastNumber(), modifiedLabel(round), amountOf(round + 1));
-        });
-    printLine("journal_modify", ours, plain);
+            replaced = lastNumber();
+            expectWritten("journal_modify (SQL)", replaced, modifiedLabel(round), amountOf(round + 1));
+        }};
+    printLine("journal_modify", pairedMediansMs(ActionRounds, ours, plain));
 }
 
 void ScreenBench::measureToggle()
 {
-    QString before;
-    const double ours = medianOfRounds(
-        ActionRounds,
+    QString oursBefore;
+    const Side ours{
         [&](int) {
             selectRow(m_benchRow);
-            before = cleared(m_benchRow);
+            oursBefore = cleared(m_benchRow);
         },
         [&](int) { click("ButEnreg"); },
         [&](int) {
             m_prompts.expectNone("journal_toggle");
-            expect(cleared(m_benchRow) != before, "journal_toggle", QStringLiteral("marque inchangée"));
+            expect(cleared(m_benchRow) != oursBefore, "journal_toggle", QStringLiteral("marque inchangée"));
             expect(control<QTableView>("DBGrid1")->currentIndex().row() == gridRowOf(m_benchRow),
                    "journal_toggle", QStringLiteral("la grille n'est pas revenue sur l'opération"));
-        });
+        }};
+    // The plain side toggles a row of its own.
+    m_raw.run(InsertRow, cardDebit(addedLabel(0), amountOf(0), settings::defaultExpensePosts().value(0)));
     const qint64 target = lastNumber();
-    const double plain = medianOfRounds(
-        ActionRounds, [&](int) { before = cleared(target); },
-        [&](int) {
-            m_raw.run(
-                QStringLiteral("UPDATE BANQUE SET ENREGISTRE = CASE WHEN ENREGISTRE = 'E' THEN ' ' ELSE "
-                               "'E' END WHERE NUMOPERATION = ?"),
-                {target});
-        },
-        [&](int) {
-            expect(cleared(target) != before, "journal_toggle (SQL)", QStringLiteral("marque inchangée"));
-        });
-    printLine("journal_toggle", ours, plain);
+    QString plainBefore;
+    const Side plain{[&](int) { plainBefore = cleared(target); },
+                     [&](int) {
+                         m_raw.run(QStringLiteral("UPDATE BANQUE SET ENREGISTRE = CASE WHEN ENREGISTRE = 'E' "
+                                                  "THEN ' ' ELSE 'E' END WHERE NUMOPERATION = ?"),
+                                   {target});
+                     },
+                     [&](int) {
+                         expect(cleared(target) != plainBefore, "journal_toggle (SQL)",
+                                QStringLiteral("marque inchangée"));
+                     }};
+    printLine("journal_toggle", pairedMediansMs(ActionRounds, ours, plain));
 }
 
 void ScreenBench::measureDelete()
 {
-    qint64 removed = 0;
-    const double ours = medianOfRounds(
-        ActionRounds,
-        [&](int round) {
-            enterDebit(addedLabel(round), amountText(round));
-            click("BtAjouter");
-            m_prompts.expectNone("journal_delete");
-            removed = lastNumber();
-            loadRow(removed);
-        },
-        [&](int) { click("BtSupprimer"); },
-        [&](int) {
-            m_prompts.expectNone("journal_delete");
-            expect(!exists(removed) && gridRowOf(removed) < 0, "journal_delete",
-                   QStringLiteral("l'opération n° %1 est restée").arg(removed));
-        });
+    qint64 oursRemoved = 0;
+    const Side ours{[&](int round) {
+                        enterDebit(addedLabel(round), amountText(round));
+                        click("BtAjouter");
+                        m_prompts.expectNone("journal_delete");
+                        oursRemoved = lastNumber();
+                        loadRow(oursRemoved);
+                    },
+                    [&](int) { click("BtSupprimer"); },
+                    [&](int) {
+                        m_prompts.expectNone("journal_delete");
+                        expect(!exists(oursRemoved) && gridRowOf(oursRemoved) < 0, "journal_delete",
+                               QStringLiteral("l'opération n° %1 est restée").arg(oursRemoved));
+                    }};
     const QString post = settings::defaultExpensePosts().value(0);
-    const double plain = medianOfRounds(
-        ActionRounds,
+    qint64 plainRemoved = 0;
+    const Side plain{
         [&](int round) {
             m_raw.run(InsertRow, cardDebit(addedLabel(round), amountOf(round), post));
-            removed = lastNumber();
+            plainRemoved = lastNumber();
         },
-        [&](int) { m_raw.run(QStringLiteral("DELETE FROM BANQUE WHERE NUMOPERATION = ?"), {removed}); },
-        [&](int) { expect(!exists(removed), "journal_delete (SQL)", QStringLiteral("ligne restée")); });
-    printLine("journal_delete", ours, plain);
+        [&](int) { m_raw.run(QStringLiteral("DELETE FROM BANQUE WHERE NUMOPERATION = ?"), {plainRemoved}); },
+        [&](int) { expect(!exists(plainRemoved), "journal_delete (SQL)", QStringLiteral("ligne restée")); }};
+    printLine("journal_delete", pairedMediansMs(ActionRounds, ours, plain));
 }
 
 void ScreenBench::measureCarryOver()
@@ -454,42 +454,42 @@ void ScreenBench::measureCarryOver()
     };
 
     int carried = 0;
-    const double ours = medianOfRounds(
-        CarryRounds, reset,
-        [&](int) { carried = carryAutomaticOperations(m_journal, m_accounts, Today).carried; },
-        [&](int) {
-            expect(carried == CarrySeries * CarryMonths, "carry_over",
-                   QStringLiteral("%1 occurrences reportées").arg(carried));
-            check("carry_over");
-        });
-    const double plain = medianOfRounds(
-        CarryRounds, reset,
-        [&](int) {
-            m_raw.transaction([&] {
-                QSqlQuery unmark(m_raw.database());
-                unmark.prepare(QStringLiteral("UPDATE BANQUE SET AUTOMATISE = ' ' WHERE NUMOPERATION = ?"));
-                QSqlQuery insert(m_raw.database());
-                insert.prepare(InsertRow);
-                std::vector<qint64> current;
-                for (qint64 number = firstSeries; number <= lastSeries; ++number)
-                    current.push_back(number);
-                for (std::size_t i = 0; i < occurrences.size(); ++i) {
-                    qint64 &number = current[i % current.size()];
-                    unmark.bindValue(0, number);
-                    if (!unmark.exec())
-                        throw UserError(unmark.lastError().text());
-                    const QVariantList &values = occurrences[i];
-                    for (int v = 0; v < int(values.size()); ++v)
-                        insert.bindValue(v, values[v]);
-                    if (!insert.exec())
-                        throw UserError(insert.lastError().text());
-                    number = insert.lastInsertId().toLongLong();
-                }
-            });
-        },
-        [&](int) { check("carry_over (SQL)"); });
+    const Side ours{reset,
+                    [&](int) { carried = carryAutomaticOperations(m_journal, m_accounts, Today).carried; },
+                    [&](int) {
+                        expect(carried == CarrySeries * CarryMonths, "carry_over",
+                               QStringLiteral("%1 occurrences reportées").arg(carried));
+                        check("carry_over");
+                    }};
+    const Side plain{reset,
+                     [&](int) {
+                         m_raw.transaction([&] {
+                             QSqlQuery unmark(m_raw.database());
+                             unmark.prepare(
+                                 QStringLiteral("UPDATE BANQUE SET AUTOMATISE = ' ' WHERE NUMOPERATION = ?"));
+                             QSqlQuery insert(m_raw.database());
+                             insert.prepare(InsertRow);
+                             std::vector<qint64> current;
+                             for (qint64 number = firstSeries; number <= lastSeries; ++number)
+                                 current.push_back(number);
+                             for (std::size_t i = 0; i < occurrences.size(); ++i) {
+                                 qint64 &number = current[i % current.size()];
+                                 unmark.bindValue(0, number);
+                                 if (!unmark.exec())
+                                     throw UserError(unmark.lastError().text());
+                                 const QVariantList &values = occurrences[i];
+                                 for (int v = 0; v < int(values.size()); ++v)
+                                     insert.bindValue(v, values[v]);
+                                 if (!insert.exec())
+                                     throw UserError(insert.lastError().text());
+                                 number = insert.lastInsertId().toLongLong();
+                             }
+                         });
+                     },
+                     [&](int) { check("carry_over (SQL)"); }};
+    const PairedMedians medians = pairedMediansMs(CarryRounds, ours, plain);
     reset(0);
-    printLine("carry_over", ours, plain);
+    printLine("carry_over", medians);
 }
 
 } // namespace

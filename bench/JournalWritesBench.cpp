@@ -7,9 +7,7 @@
 #include "store/Filter.h"
 #include "store/Journal.h"
 
-#include <algorithm>
-#include <chrono>
-#include <vector>
+#include <memory>
 
 namespace talvane::bench {
 
@@ -18,36 +16,35 @@ namespace {
 constexpr double ToEuro = 0.152449017237410;
 const QString Account = QStringLiteral("COURANT");
 
-template <typename Body> double timedMs(Body body)
-{
-    const auto start = std::chrono::steady_clock::now();
-    body();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Median of each side over `repeats` rounds; in each round both sides run, one after the other, on
-// fresh copies, so that a drift of the machine touches both alike. Opening is not timed.
+// Median of each side over `repeats` rounds, the two sides alternating (pairedMediansMs), each run on a
+// fresh copy opened before the timing.
 template <typename Ours, typename Raw>
 void compareOnCopies(const char *name, const QString &directory, int repeats, Ours ours, Raw raw)
 {
-    std::vector<double> oursTimes;
-    std::vector<double> rawTimes;
-    for (int round = 0; round < repeats; ++round) {
-        {
-            FreshCopy copy(directory);
-            Journal journal(copy.path(), QString::fromLatin1(JournalGenerator::TablePassword));
-            journal.open();
-            oursTimes.push_back(timedMs([&] { ours(journal); }));
-        }
-        {
-            FreshCopy copy(directory);
-            RawConnection connection(copy.path());
-            rawTimes.push_back(timedMs([&] { raw(connection); }));
-        }
-    }
-    std::sort(oursTimes.begin(), oursTimes.end());
-    std::sort(rawTimes.begin(), rawTimes.end());
-    printLine(name, oursTimes[oursTimes.size() / 2], rawTimes[rawTimes.size() / 2]);
+    std::unique_ptr<FreshCopy> copy;
+    std::unique_ptr<Journal> journal;
+    std::unique_ptr<RawConnection> connection;
+    const Side oursSide{[&] {
+                            copy = std::make_unique<FreshCopy>(directory);
+                            journal = std::make_unique<Journal>(
+                                copy->path(), QString::fromLatin1(JournalGenerator::TablePassword));
+                            journal->open();
+                        },
+                        [&] { ours(*journal); },
+                        [&] {
+                            journal.reset();
+                            copy.reset();
+                        }};
+    const Side rawSide{[&] {
+                           copy = std::make_unique<FreshCopy>(directory);
+                           connection = std::make_unique<RawConnection>(copy->path());
+                       },
+                       [&] { raw(*connection); },
+                       [&] {
+                           connection.reset();
+                           copy.reset();
+                       }};
+    printLine(name, pairedMediansMs(repeats, oursSide, rawSide));
 }
 
 } // namespace

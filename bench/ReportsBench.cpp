@@ -336,8 +336,8 @@ void ReportsBench::measureStatementOpen()
     TReleve screen(m_accounts, m_journal, m_clock, m_prompts, m_help, m_printer);
     showScreen(screen, "statement_open");
     const QTableView *grid = control<QTableView>(screen, "DBGrid1");
-    const double ours = medianOfRounds(
-        OpenRounds, [](int) { QApplication::processEvents(); }, [&](int) { screen.FormActivate(); },
+    const Side ours{
+        [](int) { QApplication::processEvents(); }, [&](int) { screen.FormActivate(); },
         [&](int) {
             m_prompts.expectNone("statement_open");
             expect(screen.moisReleve() == MonthFirst.month() && screen.anneeReleve() == MonthFirst.year() &&
@@ -353,17 +353,15 @@ void ReportsBench::measureStatementOpen()
                    "statement_open",
                    QStringLiteral("soldes %1 / %2 / %3 au lieu de %4 / %5 / %6")
                        .arg(shownReal, shownBank, shownGlobal, real, bank, formatAmount(global)));
-        });
+        }};
     double sink = 0;
-    const double plain = medianOfRounds(
-        OpenRounds, Untimed,
-        [&](int) {
-            sink += rawMonthView(m_raw.database(), Account, MonthFirst, MonthLast);
-            sink += rawSum(FullRule, QStringLiteral("COMPTEBANCAIRE = ?"), {Account});
-            sink += rawSum(FullRule, QStringLiteral("COMPTEBANCAIRE = ? AND ENREGISTRE = 'E'"), {Account});
-        },
-        Untimed);
-    printLine("statement_open", ours, plain);
+    const Side plain{Untimed, [&](int) {
+                         sink += rawMonthView(m_raw.database(), Account, MonthFirst, MonthLast);
+                         sink += rawSum(FullRule, QStringLiteral("COMPTEBANCAIRE = ?"), {Account});
+                         sink += rawSum(FullRule, QStringLiteral("COMPTEBANCAIRE = ? AND ENREGISTRE = 'E'"),
+                                        {Account});
+                     }};
+    printLine("statement_open", pairedMediansMs(OpenRounds, ours, plain));
     if (sink == 0.12345)
         std::puts("");
 }
@@ -403,13 +401,12 @@ void ReportsBench::measureStatementPdf()
                                QStringLiteral("BILAN DES OPERATIONS DE JUIN"), lastLabel};
 
     const auto remove = [&](const QString &path) { return [path](int) { QFile::remove(path); }; };
-    const double ours = medianOfRounds(
-        PdfRounds, remove(oursPath), [&](int) { drawOurs(oursPath, report); },
-        [&](int round) { expectPdf("statement_pdf", oursPath, round, trace.pages(), texts); });
-    const double plain = medianOfRounds(
-        PdfRounds, remove(plainPath), [&](int) { drawPlain(plainPath, trace.steps()); },
-        [&](int round) { expectPdf("statement_pdf (QPainter)", plainPath, round, trace.pages(), texts); });
-    printLine("statement_pdf", ours, plain);
+    const Side ours{remove(oursPath), [&](int) { drawOurs(oursPath, report); },
+                    [&](int round) { expectPdf("statement_pdf", oursPath, round, trace.pages(), texts); }};
+    const Side plain{
+        remove(plainPath), [&](int) { drawPlain(plainPath, trace.steps()); },
+        [&](int round) { expectPdf("statement_pdf (QPainter)", plainPath, round, trace.pages(), texts); }};
+    printLine("statement_pdf", pairedMediansMs(PdfRounds, ours, plain));
 }
 
 void ReportsBench::measurePostDetail()
@@ -515,20 +512,18 @@ void ReportsBench::measureStatisticsYear()
     showScreen(screen, "statistics_year");
     choose(screen, "ListePosteDep", m_post);
     const QString year = QString::number(StatisticsYear);
-    const double ours = medianOfRounds(
-        YearRounds, [](int) { QApplication::processEvents(); },
-        [&](int) { choose(screen, "BoxAnnee", year); },
-        [&](int) {
-            m_prompts.expectNone("statistics_year");
-            expectSums("statistics_year", screen.shares().sums());
-            expect(control<QLabel>(screen, "Titre")->text().contains(m_post), "statistics_year",
-                   QStringLiteral("le titre ne nomme pas le poste %1").arg(m_post));
-        });
+    const Side ours{[](int) { QApplication::processEvents(); },
+                    [&](int) { choose(screen, "BoxAnnee", year); },
+                    [&](int) {
+                        m_prompts.expectNone("statistics_year");
+                        expectSums("statistics_year", screen.shares().sums());
+                        expect(control<QLabel>(screen, "Titre")->text().contains(m_post), "statistics_year",
+                               QStringLiteral("le titre ne nomme pas le poste %1").arg(m_post));
+                    }};
     std::array<double, 12> sums{};
-    const double plain = medianOfRounds(
-        YearRounds, Untimed, [&](int) { sums = plainSums(); },
-        [&](int) { expectSums("statistics_year (SQL)", sums); });
-    printLine("statistics_year", ours, plain);
+    const Side plain{Untimed, [&](int) { sums = plainSums(); },
+                     [&](int) { expectSums("statistics_year (SQL)", sums); }};
+    printLine("statistics_year", pairedMediansMs(YearRounds, ours, plain));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace talvane::bench {
@@ -36,12 +37,30 @@ inline void printLine(const char *name, double oursMs)
     std::fflush(stdout);
 }
 
+// A step of a measure, called with the round's number (0 is the warm-up round) or without it.
+class RoundStep
+{
+public:
+    RoundStep() : m_step([](int) {}) {}
+    template <typename Step> RoundStep(Step step) // NOLINT: any callable is a step
+    {
+        if constexpr (std::is_invocable_v<Step, int>)
+            m_step = std::move(step);
+        else
+            m_step = [step = std::move(step)](int) { step(); };
+    }
+    void operator()(int round) const { m_step(round); }
+
+private:
+    std::function<void(int)> m_step;
+};
+
 // One side of a paired measure: an untimed preparation, the timed work, an untimed check of its result.
 struct Side
 {
-    std::function<void()> prepare = [] {};
-    std::function<void()> run;
-    std::function<void()> check = [] {};
+    RoundStep prepare = {};
+    RoundStep run = {};
+    RoundStep check = {};
 };
 
 struct PairedMedians
@@ -55,13 +74,13 @@ struct PairedMedians
 // both sides alike.
 inline PairedMedians pairedMediansMs(int rounds, const Side &ours, const Side &raw)
 {
-    const auto timed = [](const Side &side) {
-        side.prepare();
+    const auto timed = [](const Side &side, int round) {
+        side.prepare(round);
         const auto start = std::chrono::steady_clock::now();
-        side.run();
+        side.run(round);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        side.check();
+        side.check(round);
         return ms;
     };
     std::vector<double> oursTimes;
@@ -70,11 +89,11 @@ inline PairedMedians pairedMediansMs(int rounds, const Side &ours, const Side &r
         double oursMs = 0;
         double rawMs = 0;
         if (round % 2 == 0) {
-            oursMs = timed(ours);
-            rawMs = timed(raw);
+            oursMs = timed(ours, round);
+            rawMs = timed(raw, round);
         } else {
-            rawMs = timed(raw);
-            oursMs = timed(ours);
+            rawMs = timed(raw, round);
+            oursMs = timed(ours, round);
         }
         if (round > 0) {
             oursTimes.push_back(oursMs);

@@ -239,10 +239,11 @@ LoanOutcome LoanCalculator::savings(LoanBoxes &boxes)
     if (deposit == 0)
         outcome.errors << text(BadDeposit);
 
+    // r = typed percent x 0.01, stored once in single precision: the typed text is not rounded first.
     float rate = 0.0f;
     if (const std::optional<float> typed = loan::parseSingle(boxes.rate); !typed) {
         outcome.errors << text(BadRate);
-    } else if (const float yearly = float(double(*typed) * 0.01); double(yearly) * 100.0 > 100.0) {
+    } else if (const float yearly = float(*parseNumber(boxes.rate) * 0.01); double(yearly) * 100.0 > 100.0) {
         outcome.errors << text(SavingsRateTooHigh);
     } else if (yearly == 0.0f) {
         outcome.errors << text(SavingsRateZero);

@@ -63,6 +63,7 @@ struct Journal::Impl
     QString path;
     std::unique_ptr<JournalConnection> connection;
     bool transaction = false;
+    qint64 chunkSize = DefaultChunkSize;
 
     QString shownPath() const { return QDir::toNativeSeparators(path); }
 
@@ -382,6 +383,21 @@ bool Journal::isOpen() const
     return bool(d->connection);
 }
 
+void Journal::setChunkSize(qint64 rows)
+{
+    d->chunkSize = std::max<qint64>(rows, 1);
+}
+
+qint64 Journal::chunkSize() const
+{
+    return d->chunkSize;
+}
+
+void Journal::setPageCacheKib(int kib)
+{
+    d->run(QStringLiteral("PRAGMA cache_size=-%1").arg(std::max(kib, 1)), QStringLiteral("le réglage"));
+}
+
 std::optional<Operation> Journal::find(qint64 number) const
 {
     QSqlQuery &query = d->statement(journal::sql::fetchOne());
@@ -549,7 +565,7 @@ bool Journal::removeAccount(const QString &account, const Progress &progress)
     qint64 done = 0;
     QSqlQuery &deletion = d->statement(journal::sql::removeAccountChunk());
     for (;;) {
-        bind(deletion, accountValue + QVariantList{ChunkSize});
+        bind(deletion, accountValue + QVariantList{d->chunkSize});
         d->exec(deletion, write.action());
         const qint64 removed = deletion.numRowsAffected();
         deletion.finish();
@@ -586,7 +602,7 @@ bool Journal::convertCurrency(double factor, int newCurrency, const Progress &pr
     qint64 after = 0; // numbering starts at 1
     for (;;) {
         end.bindValue(0, after);
-        end.bindValue(1, ChunkSize);
+        end.bindValue(1, d->chunkSize);
         d->exec(end, write.action());
         QVariant last;
         {

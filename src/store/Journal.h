@@ -43,8 +43,8 @@ class Journal
 public:
     // progress(done, total) between the chunks of a long write; false stops it and undoes it.
     using Progress = std::function<bool(qint64 done, qint64 total)>;
-    // Rows written between two calls of a progress function.
-    static constexpr qint64 ChunkSize = 20000;
+    // Rows written between two calls of a progress function, unless setChunkSize() says otherwise.
+    static constexpr qint64 DefaultChunkSize = 20000;
 
     Journal(QString directory, QString tablePassword);
     ~Journal(); // closes, rolling back an open transaction
@@ -100,7 +100,7 @@ public:
     // there is no row with this number (nothing is written then).
     std::optional<Operation> toggleCleared(qint64 number);
 
-    // Deletes every row of account, ChunkSize rows at a time, calling progress before the first
+    // Deletes every row of account, chunkSize() rows at a time, calling progress before the first
     // chunk and after each one. When progress returns false (or throws), every row is put back and
     // the result is false (or the exception goes through). Returns true once removed. Inside a
     // JournalTransaction only the removal is undone.
@@ -130,6 +130,12 @@ public:
     QString changeMarker() const;
 
     bool inTransaction() const;
+
+    // Sizes that tests make small, so that a few rows span several chunks or overflow SQLite's page cache.
+    void setChunkSize(qint64 rows);
+    qint64 chunkSize() const;
+    // The page cache of the connection open now; UserError when the journal is closed.
+    void setPageCacheKib(int kib);
 
 private:
     friend class JournalTransaction;

@@ -2,6 +2,7 @@
 
 #include "core/Currency.h"
 #include "core/Numbers.h"
+#include "support/CalculatorMessages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +26,6 @@ void PrintTo(const LoanOutcome &o, std::ostream *os)
 }
 
 namespace {
-
-using C = LoanCalculator;
 
 QString q(const char *text)
 {
@@ -179,6 +178,11 @@ INSTANTIATE_TEST_SUITE_P(
         Example{"SavingsOfAMonthlyDeposit", currency::Franc, false, typed("", "4.5", "10", "1000"),
                 withResults(typed("", "4.5", "10"),
                             {"120000.00", "", "1000", "", "34094.15", "", "154094.15", ""})},
+        // The yearly rate is the typed percent times 0.01, rounded to single precision once: rounding the
+        // typed 1.4 first gives 20153.93.
+        Example{
+            "SavingsRateRoundedOnce", currency::Franc, false, typed("", "1.4", "15", "100"),
+            withResults(typed("", "1.4", "15"), {"18000.00", "", "100", "", "2153.94", "", "20153.94", ""})},
         // A negative rate is a plan that loses money; it is worked out all the same.
         Example{"SavingsAtANegativeRate", currency::Franc, false, typed("", "-2", "10", "1000"),
                 withResults(typed("", "-2", "10"),
@@ -240,69 +244,70 @@ LoanBoxes emptied(LoanBoxes boxes, bool keepPayment = true)
 INSTANTIATE_TEST_SUITE_P(
     Loan, LoanMessageTest,
     ::testing::Values(
-        MessageCase{"RateZero", true, stale(typed("100000", "0", "10")), errors({C::LoanRateTooLow}),
+        MessageCase{"RateZero", true, stale(typed("100000", "0", "10")), errors({said::LoanRateTooLow}),
                     emptied(stale(typed("100000", "0", "10")), false)},
-        MessageCase{"RateNegative", true, stale(typed("100000", "-3", "10")), errors({C::LoanRateTooLow}),
+        MessageCase{"RateNegative", true, stale(typed("100000", "-3", "10")), errors({said::LoanRateTooLow}),
                     emptied(stale(typed("100000", "-3", "10")), false)},
-        MessageCase{"Rate150", true, stale(typed("100000", "150", "10")), errors({C::LoanRateTooHigh}),
+        MessageCase{"Rate150", true, stale(typed("100000", "150", "10")), errors({said::LoanRateTooHigh}),
                     emptied(stale(typed("100000", "150", "10")), false)},
-        MessageCase{"RateWithAComma", true, stale(typed("100000", "5,5", "10")), errors({C::BadRate}),
+        MessageCase{"RateWithAComma", true, stale(typed("100000", "5,5", "10")), errors({said::BadRate}),
                     emptied(stale(typed("100000", "5,5", "10")), false)},
-        MessageCase{"RateInLetters", true, stale(typed("100000", "abc", "10")), errors({C::BadRate}),
+        MessageCase{"RateInLetters", true, stale(typed("100000", "abc", "10")), errors({said::BadRate}),
                     emptied(stale(typed("100000", "abc", "10")), false)},
-        MessageCase{"Years31", true, stale(typed("100000", "5", "31")), errors({C::LoanYearsRange}),
+        MessageCase{"Years31", true, stale(typed("100000", "5", "31")), errors({said::LoanYearsRange}),
                     emptied(stale(typed("100000", "5", "")), false)},
-        MessageCase{"Years0", true, stale(typed("100000", "5", "0")), errors({C::LoanYearsRange}),
+        MessageCase{"Years0", true, stale(typed("100000", "5", "0")), errors({said::LoanYearsRange}),
                     emptied(stale(typed("100000", "5", "")), false)},
-        MessageCase{"YearsNegative", true, stale(typed("100000", "5", "-5")), errors({C::LoanYearsRange}),
+        MessageCase{"YearsNegative", true, stale(typed("100000", "5", "-5")), errors({said::LoanYearsRange}),
                     emptied(stale(typed("100000", "5", "")), false)},
-        MessageCase{"YearsInLetters", true, stale(typed("100000", "5", "ab")), errors({C::BadLoanYears}),
+        MessageCase{"YearsInLetters", true, stale(typed("100000", "5", "ab")), errors({said::BadLoanYears}),
                     emptied(stale(typed("100000", "5", "ab")), false)},
         // Each bad input is told, in the order of the boxes.
         MessageCase{"RateAndYears", true, stale(typed("100000", "0", "31")),
-                    errors({C::LoanRateTooLow, C::LoanYearsRange}),
+                    errors({said::LoanRateTooLow, said::LoanYearsRange}),
                     emptied(stale(typed("100000", "0", "")), false)},
         // Without an amount or a payment nothing changes but the duration box out of range.
         MessageCase{"NoAmountNoPayment", true, typed("", "5,5", "31"),
-                    errors({C::NoAmount, C::BadRate, C::LoanYearsRange}), typed("", "5,5", "")},
-        MessageCase{"PaymentInLetters", true, typed("", "5", "10", "mille"), errors({C::NoAmount}),
+                    errors({said::NoAmount, said::BadRate, said::LoanYearsRange}), typed("", "5,5", "")},
+        MessageCase{"PaymentInLetters", true, typed("", "5", "10", "mille"), errors({said::NoAmount}),
                     typed("", "5", "10", "mille")},
-        MessageCase{"AmountAndPaymentZero", true, typed("0", "5", "10", "0"), errors({C::NoAmount}),
+        MessageCase{"AmountAndPaymentZero", true, typed("0", "5", "10", "0"), errors({said::NoAmount}),
                     typed("0", "5", "10", "0")},
         // Single precision cannot hold 1 + a monthly rate this small: the payment would be infinite.
         MessageCase{"RateLostInSinglePrecision", true, stale(typed("100000", "1e-9", "10")),
-                    errors({C::NoResult}), emptied(stale(typed("100000", "1e-9", "10")), false)},
-        MessageCase{"PaymentBeyondDoubles", true, stale(typed("", "5", "10", "1e308")), errors({C::NoResult}),
-                    emptied(stale(typed("", "5", "10")), false)}),
+                    errors({said::NoResult}), emptied(stale(typed("100000", "1e-9", "10")), false)},
+        MessageCase{"PaymentBeyondDoubles", true, stale(typed("", "5", "10", "1e308")),
+                    errors({said::NoResult}), emptied(stale(typed("", "5", "10")), false)}),
     [](const auto &named) { return std::string(named.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Savings, LoanMessageTest,
     ::testing::Values(
         MessageCase{"DepositWithDecimals", false, stale(typed("", "4.5", "10", "1000.5")),
-                    errors({C::BadDeposit}), emptied(stale(typed("", "4.5", "10", "1000.5")), false)},
+                    errors({said::BadDeposit}), emptied(stale(typed("", "4.5", "10", "1000.5")), false)},
         MessageCase{"DepositInLetters", false, stale(typed("", "4.5", "10", "mille")),
-                    errors({C::BadDeposit}), emptied(stale(typed("", "4.5", "10", "mille")), false)},
+                    errors({said::BadDeposit}), emptied(stale(typed("", "4.5", "10", "mille")), false)},
         // The message asks for a deposit that is not zero: 0 is told rather than emptying the boxes silently.
-        MessageCase{"DepositZero", false, stale(typed("", "4.5", "10", "0")), errors({C::BadDeposit}),
+        MessageCase{"DepositZero", false, stale(typed("", "4.5", "10", "0")), errors({said::BadDeposit}),
                     emptied(stale(typed("", "4.5", "10", "0")), false)},
-        MessageCase{"Rate150", false, stale(typed("", "150", "10", "1000")), errors({C::SavingsRateTooHigh}),
+        MessageCase{"Rate150", false, stale(typed("", "150", "10", "1000")),
+                    errors({said::SavingsRateTooHigh}),
                     emptied(stale(typed("", "150", "10", "1000")), false)},
-        MessageCase{"RateZero", false, stale(typed("", "0", "10", "1000")), errors({C::SavingsRateZero}),
+        MessageCase{"RateZero", false, stale(typed("", "0", "10", "1000")), errors({said::SavingsRateZero}),
                     emptied(stale(typed("", "0", "10", "1000")), false)},
-        MessageCase{"RateWithAComma", false, stale(typed("", "5,5", "10", "1000")), errors({C::BadRate}),
+        MessageCase{"RateWithAComma", false, stale(typed("", "5,5", "10", "1000")), errors({said::BadRate}),
                     emptied(stale(typed("", "5,5", "10", "1000")), false)},
-        MessageCase{"Years31", false, stale(typed("", "4.5", "31", "1000")), errors({C::SavingsYearsRange}),
-                    emptied(stale(typed("", "4.5", "", "1000")), false)},
-        MessageCase{"Years0", false, stale(typed("", "4.5", "0", "1000")), errors({C::SavingsYearsRange}),
+        MessageCase{"Years31", false, stale(typed("", "4.5", "31", "1000")),
+                    errors({said::SavingsYearsRange}), emptied(stale(typed("", "4.5", "", "1000")), false)},
+        MessageCase{"Years0", false, stale(typed("", "4.5", "0", "1000")), errors({said::SavingsYearsRange}),
                     emptied(stale(typed("", "4.5", "", "1000")), false)},
         MessageCase{"YearsInLetters", false, stale(typed("", "4.5", "ab", "1000")),
-                    errors({C::BadSavingsYears}), emptied(stale(typed("", "4.5", "ab", "1000")), false)},
+                    errors({said::BadSavingsYears}), emptied(stale(typed("", "4.5", "ab", "1000")), false)},
         MessageCase{"AllThree", false, stale(typed("", "5,5", "-1", "x")),
-                    errors({C::BadDeposit, C::BadRate, C::SavingsYearsRange}),
+                    errors({said::BadDeposit, said::BadRate, said::SavingsYearsRange}),
                     emptied(stale(typed("", "5,5", "", "x")), false)},
         MessageCase{"RateLostInSinglePrecision", false, stale(typed("", "1e-9", "10", "1000")),
-                    errors({C::NoResult}), emptied(stale(typed("", "1e-9", "10", "1000")), false)}),
+                    errors({said::NoResult}), emptied(stale(typed("", "1e-9", "10", "1000")), false)}),
     [](const auto &named) { return std::string(named.param.name); });
 
 TEST(LoanCalculatorTest, TheLoanAndSavingsMessagesForAWrongRateDiffer)

@@ -262,13 +262,16 @@ TEST(JournalCurrencyTest, UnknownCurrencyIsNeverRecorded)
 
 // ---- progress, cancel and failures on a journal of several chunks ----
 
-constexpr int ManyRows = 50000;
+// Small chunks, so that a few rows span several of them.
+constexpr qint64 TestChunk = 40;
+constexpr int ManyRows = 5 * TestChunk + 7;
 
 class LargeJournalTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        table.setChunkSize(TestChunk);
         fillJournal(journal.databasePath(), ManyRows);
         table.recordCurrency(Franc);
         before = amounts(journal);
@@ -379,6 +382,7 @@ TEST_P(ConversionProgressTest, RunsFromNothingToEveryRowGivingTheWindowATurnEach
     const int rows = GetParam();
     fillJournal(journal.databasePath(), rows);
     Journal &table = journal.journal();
+    table.setChunkSize(TestChunk);
     QList<std::pair<qint64, qint64>> calls;
     ASSERT_TRUE(table.convertCurrency(ToEuro, Euro, [&](qint64 done, qint64 total) {
         calls.append({done, total});
@@ -389,7 +393,7 @@ TEST_P(ConversionProgressTest, RunsFromNothingToEveryRowGivingTheWindowATurnEach
     EXPECT_EQ(calls.back(), std::make_pair(qint64(rows), qint64(rows)));
     for (qsizetype i = 1; i < calls.size(); ++i) {
         EXPECT_GT(calls[i].first, calls[i - 1].first) << "no call without progress";
-        EXPECT_LE(calls[i].first - calls[i - 1].first, Journal::ChunkSize)
+        EXPECT_LE(calls[i].first - calls[i - 1].first, TestChunk)
             << "the window must get a turn at least once per chunk";
         EXPECT_EQ(calls[i].second, rows);
     }
@@ -404,8 +408,7 @@ TEST_P(ConversionProgressTest, RunsFromNothingToEveryRowGivingTheWindowATurnEach
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ConversionProgressTest,
-                         ::testing::Values(1, int(Journal::ChunkSize), int(2 * Journal::ChunkSize),
-                                           int(2 * Journal::ChunkSize + 1)));
+                         ::testing::Values(1, int(TestChunk), int(2 * TestChunk), int(2 * TestChunk + 1)));
 
 // ---- the process killed in the middle ----
 
@@ -423,9 +426,9 @@ TEST(JournalCurrencyKillTest, ProcessKilledHalfWayLeavesTheWholeJournalInTheOldC
 {
     GTEST_FLAG_SET(death_test_style, "fast");
     JournalFixture journal;
-    // Large enough that the conversion cannot stay in SQLite's page cache: by the half, converted pages
-    // have reached BANQUE.DB itself, and only the rollback journal can put them back.
-    constexpr int Rows = 200000;
+    // Larger than the child's small page cache: by the half, converted pages have reached BANQUE.DB
+    // itself, and only the rollback journal can put them back.
+    constexpr int Rows = 4000;
     fillJournal(journal.databasePath(), Rows);
     journal.journal().recordCurrency(Franc);
     journal.journal().close(); // an SQLite connection must not cross a fork
@@ -438,6 +441,8 @@ TEST(JournalCurrencyKillTest, ProcessKilledHalfWayLeavesTheWholeJournalInTheOldC
         {
             Journal child(directory, QString::fromLatin1(JournalFixture::TablePassword));
             child.open();
+            child.setChunkSize(200);
+            child.setPageCacheKib(32);
             child.convertCurrency(ToEuro, Euro, [](qint64 done, qint64 total) {
                 if (done * 2 >= total && done < total)
                     std::raise(SIGKILL);

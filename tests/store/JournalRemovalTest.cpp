@@ -34,9 +34,14 @@ int rowsOf(const JournalFixture &fixture, const QString &account)
         .toInt();
 }
 
+// Small chunks, so that a few rows span several of them.
+constexpr qint64 TestChunk = 40;
+
 class AccountRemovalTest : public ::testing::Test
 {
 protected:
+    void SetUp() override { journal.setChunkSize(TestChunk); }
+
     JournalFixture fixture;
     Journal &journal = fixture.journal();
 };
@@ -83,7 +88,7 @@ TEST_P(AccountRemovalProgressTest, RunsFromNothingToEveryRowOfTheAccountChunkByC
     EXPECT_EQ(calls.back(), std::make_pair(qint64(accountRows), qint64(accountRows)));
     for (qsizetype i = 1; i < calls.size(); ++i) {
         EXPECT_GT(calls[i].first, calls[i - 1].first) << "no call without progress";
-        EXPECT_LE(calls[i].first - calls[i - 1].first, Journal::ChunkSize)
+        EXPECT_LE(calls[i].first - calls[i - 1].first, TestChunk)
             << "the window must get a turn at least once per chunk";
     }
     EXPECT_EQ(rowsOf(fixture, Courant), 0);
@@ -91,7 +96,7 @@ TEST_P(AccountRemovalProgressTest, RunsFromNothingToEveryRowOfTheAccountChunkByC
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, AccountRemovalProgressTest,
-                         ::testing::Values(2, int(Journal::ChunkSize), int(2 * Journal::ChunkSize + 2)));
+                         ::testing::Values(2, int(TestChunk), int(2 * TestChunk + 2)));
 
 // Which progress call answers "stop": the first, one half way, or the one after the last chunk.
 class CancelledRemovalTest : public AccountRemovalTest, public ::testing::WithParamInterface<const char *>
@@ -100,7 +105,7 @@ class CancelledRemovalTest : public AccountRemovalTest, public ::testing::WithPa
 
 TEST_P(CancelledRemovalTest, PutsEveryRowBack)
 {
-    fillTwoAccounts(fixture, 3 * int(Journal::ChunkSize));
+    fillTwoAccounts(fixture, 3 * int(TestChunk));
     const QStringList before = fixture.queryColumn(QStringLiteral("SELECT NUMOPERATION FROM BANQUE"));
     const QString marker = journal.changeMarker();
     const std::string when = GetParam();
@@ -126,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, CancelledRemovalTest, ::testing::Values("first
 
 TEST_F(AccountRemovalTest, FailureOfTheProgressPutsEveryRowBackAndReachesTheCaller)
 {
-    fillTwoAccounts(fixture, 3 * int(Journal::ChunkSize));
+    fillTwoAccounts(fixture, 3 * int(TestChunk));
     const int before = rowsOf(fixture, Courant);
     EXPECT_THROW(journal.removeAccount(Courant,
                                        [](qint64 done, qint64) {

@@ -19,4 +19,11 @@ using ProgressWork = std::function<bool(const ProgressFunction &progress)>;
 
 bool runWithProgress(QWidget *parent, const QString &label, const ProgressWork &work);
 
+// The same window for work that runs on a worker thread (BackgroundWork): the window thread keeps
+// answering the whole time, so the work may call progress as seldom as it likes. The user's cancel (button,
+// close box, Escape) turns the label into "Annulation en cours..." and the window stays, modal, until the
+// work has stopped: nothing else can start meanwhile. Returns the work's answer or rethrows its exception
+// once the window is gone. The work must not touch widgets, prompts or another thread's connections.
+bool runOnWorker(QWidget *parent, const QString &label, const ProgressWork &work);
+
 } // namespace talvane

@@ -3,6 +3,7 @@
 #include "core/Currency.h"
 #include "core/ShellTexts.h"
 #include "session/AccountBook.h"
+#include "support/CalculatorMessages.h"
 #include "support/Controls.h"
 #include "support/RecordingHelp.h"
 #include "support/RecordingOutput.h"
@@ -236,14 +237,14 @@ TEST_F(TInteretsTest, EachBadInputIsAnErrorBoxAndTheRefusalAPlainMessage)
         const char *years;
         const char *message;
     } cases[] = {
-        {"BtEmprunt", "0", "10", LoanCalculator::LoanRateTooLow},
-        {"BtEmprunt", "150", "10", LoanCalculator::LoanRateTooHigh},
-        {"BtEmprunt", "5,5", "10", LoanCalculator::BadRate},
-        {"BtEmprunt", "5", "31", LoanCalculator::LoanYearsRange},
-        {"BtEmprunt", "5", "ab", LoanCalculator::BadLoanYears},
-        {"BtPlacement", "0", "10", LoanCalculator::SavingsRateZero},
-        {"BtPlacement", "150", "10", LoanCalculator::SavingsRateTooHigh},
-        {"BtPlacement", "5", "-1", LoanCalculator::SavingsYearsRange},
+        {"BtEmprunt", "0", "10", said::LoanRateTooLow},
+        {"BtEmprunt", "150", "10", said::LoanRateTooHigh},
+        {"BtEmprunt", "5,5", "10", said::BadRate},
+        {"BtEmprunt", "5", "31", said::LoanYearsRange},
+        {"BtEmprunt", "5", "ab", said::BadLoanYears},
+        {"BtPlacement", "0", "10", said::SavingsRateZero},
+        {"BtPlacement", "150", "10", said::SavingsRateTooHigh},
+        {"BtPlacement", "5", "-1", said::SavingsYearsRange},
     };
     for (const auto &c : cases) {
         click("BtReinit");
@@ -270,8 +271,8 @@ TEST_F(TInteretsTest, EachBadInputIsAnErrorBoxAndTheRefusalAPlainMessage)
     click("BtEmprunt");
     click("BtPlacement");
     EXPECT_EQ(prompts.prompts(),
-              (QList<RecordingPrompts::Prompt>{{Kind::Information, shell::applicationTitle(),
-                                                QString::fromUtf8(LoanCalculator::ResetBetween)}}));
+              (QList<RecordingPrompts::Prompt>{
+                  {Kind::Information, shell::applicationTitle(), QString::fromUtf8(said::ResetBetween)}}));
     EXPECT_EQ(text("Remboursement"), QStringLiteral("1060.65"));
 }
 
@@ -282,8 +283,8 @@ TEST_F(TInteretsTest, PrintingBeforeAnyCalculationAsksForOne)
     open();
     click("BtImprime");
     EXPECT_EQ(prompts.prompts(),
-              (QList<RecordingPrompts::Prompt>{{Kind::Error, shell::applicationTitle(),
-                                                QString::fromUtf8(LoanCalculator::NothingToPrint)}}));
+              (QList<RecordingPrompts::Prompt>{
+                  {Kind::Error, shell::applicationTitle(), QString::fromUtf8(said::NothingToPrint)}}));
     EXPECT_EQ(output.reports(), 0);
     EXPECT_TRUE(button("BtImprime")->isEnabled());
 }

@@ -3,12 +3,15 @@
 #include "core/UserError.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -140,6 +143,106 @@ TEST(ProgressRunnerTest, FailureOfTheWorkReachesTheCallerWithTheWindowGone)
                  UserError);
     EXPECT_EQ(dialogOf(parent), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+const QString CancellingLabel = QStringLiteral("Annulation en cours...");
+
+// Work that runs until it is told to stop, or until it has run for `limitMs`.
+bool runUntilStopped(const ProgressFunction &progress, int limitMs = 5000)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (qint64 step = 0; elapsed.elapsed() < limitMs; ++step) {
+        if (!progress(step % 100, 100))
+            return false;
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+class WorkerCancelTest : public ProgressCancelTest
+{
+};
+
+TEST_P(WorkerCancelTest, TheWindowStaysUntilTheWorkerHasStopped)
+{
+    QWidget parent;
+    parent.show();
+    std::atomic<bool> workEnded{false};
+    bool shownAfterCancel = false;
+    QString labelAfterCancel;
+    bool buttonEnabledAfterCancel = true;
+    QTimer::singleShot(50, &parent, [&] {
+        QProgressDialog *dialog = dialogOf(parent);
+        ASSERT_NE(dialog, nullptr);
+        stop(dialog);
+        shownAfterCancel = dialog->isVisible();
+        labelAfterCancel = dialog->labelText();
+        buttonEnabledAfterCancel = dialog->findChild<QPushButton *>()->isEnabled();
+    });
+    const bool result = runOnWorker(&parent, Label, [&](const ProgressFunction &progress) {
+        const bool answer = runUntilStopped(progress);
+        // The window thread looks again once the cancel has been seen: the window must still be there.
+        QThread::msleep(30);
+        workEnded = true;
+        return answer;
+    });
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(workEnded);
+    EXPECT_TRUE(shownAfterCancel) << "a cancel must not take the window away while the worker runs";
+    EXPECT_EQ(labelAfterCancel, CancellingLabel);
+    EXPECT_FALSE(buttonEnabledAfterCancel);
+    EXPECT_EQ(dialogOf(parent), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WorkerCancelTest, ::testing::Values("button", "close", "escape"),
+                         [](const auto &test) { return test.param; });
+
+TEST(WorkerProgressTest, TheWindowThreadAnswersWhileTheWorkerRunsAndTheBarFollowsIt)
+{
+    QWidget parent;
+    parent.show();
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(10);
+    int shownValue = -1;
+    int shownMaximum = -1;
+    QTimer::singleShot(150, &parent, [&] {
+        if (const QProgressDialog *dialog = dialogOf(parent)) {
+            shownValue = dialog->value();
+            shownMaximum = dialog->maximum();
+        }
+    });
+    const bool result = runOnWorker(&parent, Label, [&](const ProgressFunction &progress) {
+        EXPECT_NE(QThread::currentThread(), parent.thread());
+        EXPECT_TRUE(progress(3000, 4000));
+        QThread::msleep(300);
+        return true;
+    });
+    EXPECT_TRUE(result);
+    EXPECT_GE(ticks, 10) << "the window thread must keep answering during the work";
+    EXPECT_EQ(shownValue, 3000);
+    EXPECT_EQ(shownMaximum, 4000);
+}
+
+TEST(WorkerProgressTest, FailureOfTheWorkIsRethrownOnTheWindowThreadWithTheWindowGone)
+{
+    QWidget parent;
+    parent.show();
+    try {
+        runOnWorker(&parent, Label, [](const ProgressFunction &) -> bool {
+            throw UserError(QStringLiteral("Le disque est plein."));
+        });
+        ADD_FAILURE() << "the failure was lost";
+    } catch (const UserError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Le disque est plein."));
+    }
+    EXPECT_EQ(dialogOf(parent), nullptr);
 }
 
 } // namespace
