@@ -444,12 +444,18 @@ double Journal::postTotal(const QString &post, QDate from, QDate to,
     return d->sum(journal::sql::postTotal(), Filter::postPeriod(post, from, to).bindings());
 }
 
-std::vector<Operation> Journal::postRows(const QString &post, QDate from, QDate to,
-                                         const std::optional<QString> &account) const
+std::vector<Operation> Journal::postRows(const PostSelection &selection, const std::optional<RowKey> &after,
+                                         int limit) const
 {
-    QSqlQuery &query = d->statement(account ? journal::sql::postRowsOfAccount() : journal::sql::postRows());
-    bind(query, account ? Filter::accountPostPeriod(*account, post, from, to).bindings()
-                        : Filter::postPeriod(post, from, to).bindings());
+    const bool ofAccount = selection.account.has_value();
+    QSqlQuery &query = d->statement(ofAccount ? journal::sql::postRowsOfAccount() : journal::sql::postRows());
+    const Filter filter =
+        ofAccount ? Filter::accountPostPeriod(*selection.account, selection.post, selection.from, selection.to)
+                  : Filter::postPeriod(selection.post, selection.from, selection.to);
+    // Every stored date comes after the empty text, every number after 0: the first rows.
+    const QVariant afterDate = after ? QVariant(journal::storedDate(after->date)) : QVariant(QString());
+    const QVariant afterNumber = after ? QVariant(after->number) : QVariant(qint64(0));
+    bind(query, filter.bindings() + QVariantList{afterDate, afterNumber, std::max(limit, 0)});
     return d->rows(query);
 }
 

@@ -358,7 +358,7 @@ TEST(StatementPdf, StatementDrawnToAPdfFileReadsBackWithItsHeaderRowsAndTotals)
 
 // ---- the screen ----
 
-// An output that notes how the screen stands while its report is drawn, then records it.
+// An output that records the report and notes how the screen stands while its pages are drawn.
 class WatchedOutput final : public ReportOutput
 {
 public:
@@ -367,8 +367,10 @@ public:
 
     void show(const QString &jobTitle, const Drawing &draw) override
     {
-        if (whileDrawing)
-            whileDrawing();
+        recording.whileDrawing = [this](PageDestination) {
+            if (whileDrawing)
+                whileDrawing();
+        };
         recording.show(jobTitle, draw);
     }
 };
