@@ -454,9 +454,9 @@ void ReportsBench::measurePostDetail()
     QTableView *grid = control<QTableView>(screen, "DBGrid1");
     QPushButton *search = control<QPushButton>(screen, "BtRecherche");
     const QLabel *amount = control<QLabel>(screen, "SoldePoste");
-    const QString firstRows = QStringLiteral("SELECT * FROM BANQUE WHERE ") + condition +
-                              QStringLiteral(" ORDER BY DATEOPERATION, NUMOPERATION LIMIT %1")
-                                  .arg(JournalMonthModel::FetchSize);
+    const QString firstRows =
+        QStringLiteral("SELECT * FROM BANQUE WHERE ") + condition +
+        QStringLiteral(" ORDER BY DATEOPERATION, NUMOPERATION LIMIT %1").arg(JournalMonthModel::FetchSize);
     qint64 plainRows = 0;
     QString plainCumul;
     double sink = 0;
@@ -484,7 +484,8 @@ void ReportsBench::measurePostDetail()
              QSqlQuery rows = m_raw.execute(firstRows, values);
              plainRows = 0;
              while (rows.next()) {
-                 sink += rows.value(7).toDouble() + rows.value(8).toDouble() + rows.value(5).toString().size();
+                 sink +=
+                     rows.value(7).toDouble() + rows.value(8).toDouble() + rows.value(5).toString().size();
                  ++plainRows;
              }
              plainCumul = formatAmount(rawSum(FullRule, condition, values));
@@ -504,7 +505,9 @@ void ReportsBench::measurePostDetail()
     while (grid->model()->canFetchMore({}))
         grid->model()->fetchMore({});
     expect(grid->model()->rowCount() == found, "post_detail",
-           QStringLiteral("%1 opérations au bout de la liste au lieu de %2").arg(grid->model()->rowCount()).arg(found));
+           QStringLiteral("%1 opérations au bout de la liste au lieu de %2")
+               .arg(grid->model()->rowCount())
+               .arg(found));
     if (sink == 0.12345)
         std::puts("");
 }

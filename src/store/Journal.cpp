@@ -449,13 +449,13 @@ std::vector<Operation> Journal::postRows(const PostSelection &selection, const s
 {
     const bool ofAccount = selection.account.has_value();
     QSqlQuery &query = d->statement(ofAccount ? journal::sql::postRowsOfAccount() : journal::sql::postRows());
-    const Filter filter =
-        ofAccount ? Filter::accountPostPeriod(*selection.account, selection.post, selection.from, selection.to)
-                  : Filter::postPeriod(selection.post, selection.from, selection.to);
-    // Every stored date comes after the empty text, every number after 0: the first rows.
-    const QVariant afterDate = after ? QVariant(journal::storedDate(after->date)) : QVariant(QString());
-    const QVariant afterNumber = after ? QVariant(after->number) : QVariant(qint64(0));
-    bind(query, filter.bindings() + QVariantList{afterDate, afterNumber, std::max(limit, 0)});
+    const Filter filter = ofAccount ? Filter::accountPostPeriod(*selection.account, selection.post,
+                                                                selection.from, selection.to)
+                                    : Filter::postPeriod(selection.post, selection.from, selection.to);
+    // Numbers start at 1: the first window comes after (the first day, 0).
+    const RowKey key = after ? *after : RowKey{selection.from, 0};
+    bind(query,
+         filter.bindings() + QVariantList{journal::storedDate(key.date), key.number, std::max(limit, 0)});
     return d->rows(query);
 }
 

@@ -192,7 +192,8 @@ TEST_F(JournalReadTest, PostRowsComeAWindowAtATimeInDateThenNumberOrder)
         }
         EXPECT_EQ(numbersOf(read), c.numbers) << c.name;
     }
-    EXPECT_TRUE(journal.postRows({loyer, QDate(1999, 3, 31), QDate(1999, 3, 1), {}}, std::nullopt, 10).empty())
+    EXPECT_TRUE(
+        journal.postRows({loyer, QDate(1999, 3, 31), QDate(1999, 3, 1), {}}, std::nullopt, 10).empty())
         << "an end before the start selects nothing";
 }
 
@@ -208,9 +209,11 @@ TEST_F(JournalReadTest, PostTotalIsTheSumOfTheRowsInMemoryToTheLastBit)
     } cases[] = {
         {"tenths that binary cannot hold", {{0.1, {}}, {0.2, {}}, {0.3, {}}, {{}, 0.6}}, "0.00"},
         {"large and small", {{{}, 1e9}, {0.01, {}}, {0.01, {}}}, "999999999.98"},
-        {"both amounts, empty and zero", {{30.0, 12.0}, {{}, {}}, {0.0, 0.0}, {25.5, 0.0}, {7.0, -5.0}}, "-20.50"},
-        {"a thousand cents", std::vector<std::pair<std::optional<double>, std::optional<double>>>(1000, {0.01, {}}),
-         "-10.00"},
+        {"both amounts, empty and zero",
+         {{30.0, 12.0}, {{}, {}}, {0.0, 0.0}, {25.5, 0.0}, {7.0, -5.0}},
+         "-20.50"},
+        {"a thousand cents",
+         std::vector<std::pair<std::optional<double>, std::optional<double>>>(1000, {0.01, {}}), "-10.00"},
     };
     const QString post = QStringLiteral("DIVERS");
     int day = 0;
@@ -219,7 +222,8 @@ TEST_F(JournalReadTest, PostTotalIsTheSumOfTheRowsInMemoryToTheLastBit)
         const QDate first = QDate(2000, 1, 1).addDays(day);
         QVector<Operation> rows;
         for (std::size_t n = 0; n < c.amounts.size(); ++n) {
-            Operation row = JournalFixture::debit(Courant, first.addDays(qint64((c.amounts.size() - n) % 3)), 0, post);
+            Operation row =
+                JournalFixture::debit(Courant, first.addDays(qint64((c.amounts.size() - n) % 3)), 0, post);
             row.debit = c.amounts[n].first;
             row.credit = c.amounts[n].second;
             rows << row;

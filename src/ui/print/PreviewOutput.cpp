@@ -6,8 +6,8 @@
 #include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPrintPreviewDialog>
-#include <QScreen>
 #include <QPrinter>
+#include <QScreen>
 #include <optional>
 
 namespace talvane {

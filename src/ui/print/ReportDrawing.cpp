@@ -44,8 +44,9 @@ int drawOperationRows(PrintCanvas &canvas, const PageGrid &grid, const std::vect
         canvas, grid, [&]() -> const Operation * { return row == rows.end() ? nullptr : &*row++; }, totals);
 }
 
-int drawOperationRows(PrintCanvas &canvas, const PageGrid &grid, const std::function<const Operation *()> &next,
-                      Totals &totals, const std::function<void()> &pageDone)
+int drawOperationRows(PrintCanvas &canvas, const PageGrid &grid,
+                      const std::function<const Operation *()> &next, Totals &totals,
+                      const std::function<void()> &pageDone)
 {
     int y = grid.premiereLigne;
     const int x = grid.x(RowX);

@@ -430,9 +430,10 @@ void TDetailPoste::BtImprimeClick()
     // Before the first search there are no rows to print.
     if (m_searched.from.isValid()) {
         page.rows = [this, selection = m_searched](const Operation *after) {
-            return m_journal.postRows(selection, after ? std::optional<RowKey>(RowKey{after->date, after->number.value_or(0)})
-                                                       : std::nullopt,
-                                      PrintWindow);
+            return m_journal.postRows(
+                selection,
+                after ? std::optional<RowKey>(RowKey{after->date, after->number.value_or(0)}) : std::nullopt,
+                PrintWindow);
         };
     }
     const PostDetailReport report(std::move(page));

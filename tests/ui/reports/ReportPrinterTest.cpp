@@ -78,9 +78,10 @@ TEST_F(ReportPrinterTest, TheNoticeShowsOnlyWhileThePagesGoToAPrinterOrAFile)
         canvas.textOut(0, 0, QStringLiteral("page"));
     }));
     step("fin");
-    EXPECT_EQ(steps, (QStringList{QStringLiteral("dessin"), QStringLiteral("aperçu"), QStringLiteral("dessin"),
-                                  QStringLiteral("aperçu"), QStringLiteral("dessin: avis"),
-                                  QStringLiteral("impression: avis"), QStringLiteral("fin")}));
+    EXPECT_EQ(steps,
+              (QStringList{QStringLiteral("dessin"), QStringLiteral("aperçu"), QStringLiteral("dessin"),
+                           QStringLiteral("aperçu"), QStringLiteral("dessin: avis"),
+                           QStringLiteral("impression: avis"), QStringLiteral("fin")}));
     expectPutBack();
 }
 

@@ -10,12 +10,12 @@
 #include "support/RecordingOutput.h"
 #include "support/RecordingPrompts.h"
 #include "support/WindowActivation.h"
-#include "ui/widgets/JournalGridColours.h"
 #include "ui/print/QPainterCanvas.h"
 #include "ui/reports/ReportPrinter.h"
 #include "ui/reports/StatementReport.h"
 #include "ui/reports/TReleve.h"
 #include "ui/widgets/HintLine.h"
+#include "ui/widgets/JournalGridColours.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -29,8 +29,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace talvane {
@@ -514,8 +514,9 @@ TEST_F(TDetailPosteTest, ALongPeriodIsReadAWindowAtATimeInTheOrderOfAFullRead)
                      [](const Operation &a, const Operation &b) { return a.date < b.date; });
     for (const Operation &row : all) {
         if (row.post == Nourriture)
-            expected << row.date.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("|CARTE BANCAIRE||") +
-                            row.label + QStringLiteral("|%1||").arg(*row.debit, 0, 'f', 2);
+            expected << row.date.toString(QStringLiteral("dd/MM/yyyy")) +
+                            QStringLiteral("|CARTE BANCAIRE||") + row.label +
+                            QStringLiteral("|%1||").arg(*row.debit, 0, 'f', 2);
     }
     ASSERT_EQ(expected.size(), 700);
 
@@ -532,8 +533,10 @@ TEST_F(TDetailPosteTest, ALongPeriodIsReadAWindowAtATimeInTheOrderOfAFullRead)
     press("BtImprime");
     QStringList printedRows = printed().mid(6);
     ASSERT_EQ(printedRows.size(), 700);
-    EXPECT_EQ(printedRows.first(), QStringLiteral("01/03/99 CARTE BANC Ligne 6                          7.00"));
-    EXPECT_EQ(printedRows.last(), QStringLiteral("07/03/99 CARTE BANC Ligne 693                      694.00"));
+    EXPECT_EQ(printedRows.first(),
+              QStringLiteral("01/03/99 CARTE BANC Ligne 6                          7.00"));
+    EXPECT_EQ(printedRows.last(),
+              QStringLiteral("07/03/99 CARTE BANC Ligne 693                      694.00"));
     EXPECT_EQ(output.canvas()->pageCount(), 14);
     EXPECT_TRUE(prompts.isEmpty()) << printedErrors().toStdString();
 }
@@ -550,13 +553,12 @@ TEST_F(TDetailPosteTest, CancellingThePrintStopsItAfterThePageBeingDrawn)
     printer.setNotice(&notice);
     QStringList whileDrawing;
     output.whileDrawing = [&](PageDestination) {
-        const auto *progress = qobject_cast<QProgressDialog *>(
-            [] {
-                for (QWidget *window : QApplication::topLevelWidgets())
-                    if (window->objectName() == QStringLiteral("Progression") && window->isVisible())
-                        return window;
-                return static_cast<QWidget *>(nullptr);
-            }());
+        const auto *progress = qobject_cast<QProgressDialog *>([] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->objectName() == QStringLiteral("Progression") && window->isVisible())
+                    return window;
+            return static_cast<QWidget *>(nullptr);
+        }());
         whileDrawing << (progress ? progress->labelText() : QStringLiteral("pas de progression"));
         whileDrawing << (notice.isVisible() ? QStringLiteral("avis") : QStringLiteral("pas d'avis"));
         // The user presses "Annuler" while the first page is drawn.
