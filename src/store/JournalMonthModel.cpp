@@ -3,6 +3,7 @@
 #include "core/Numbers.h"
 #include "core/UserError.h"
 
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <iterator>
 
@@ -50,6 +51,8 @@ void JournalMonthModel::showPostRows(const PostSelection &selection)
 {
     std::vector<Operation> rows = m_journal.postRows(selection, std::nullopt, FetchSize);
     const bool complete = rows.size() < std::size_t(FetchSize);
+    // Whoever hears of the new rows may ask for more at once: not while these go in.
+    const QScopedValueRollback fetching(m_fetching, true);
     beginResetModel();
     m_account.clear();
     m_first = QDate();
@@ -64,7 +67,7 @@ void JournalMonthModel::showPostRows(const PostSelection &selection)
 
 bool JournalMonthModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && m_unread.has_value();
+    return !parent.isValid() && m_unread.has_value() && !m_fetching;
 }
 
 void JournalMonthModel::fetchMore(const QModelIndex &parent)
@@ -83,6 +86,8 @@ void JournalMonthModel::fetchMore(const QModelIndex &parent)
         m_unread.reset();
     if (rows.empty())
         return;
+    // Whoever hears of the new rows may ask for more at once: not while these go in.
+    const QScopedValueRollback fetching(m_fetching, true);
     const int first = int(m_rows.size());
     beginInsertRows({}, first, first + int(rows.size()) - 1);
     m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));

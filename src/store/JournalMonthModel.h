@@ -81,6 +81,7 @@ private:
     std::vector<Operation> m_rows;
     // The post's rows shown, while some are still to read.
     std::optional<PostSelection> m_unread;
+    bool m_fetching = false;
 };
 
 } // namespace talvane

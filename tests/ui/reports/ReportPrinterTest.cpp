@@ -68,7 +68,7 @@ TEST_F(ReportPrinterTest, TheNoticeShowsOnlyWhileThePagesGoToAPrinterOrAFile)
     output.setDestinations({PageDestination::Preview, PageDestination::Preview, PageDestination::Device});
     QStringList steps;
     const auto step = [&](const char *name) {
-        steps << QString::fromLatin1(name) + (notice.isVisible() ? QStringLiteral(": avis") : QString());
+        steps << QString::fromUtf8(name) + (notice.isVisible() ? QStringLiteral(": avis") : QString());
     };
     output.whileDrawing = [&](PageDestination destination) {
         step(destination == PageDestination::Preview ? "aperçu" : "impression");
