@@ -11,6 +11,7 @@
 #include "session/BalanceRecompute.h"
 #include "session/EnvironmentModels.h"
 #include "store/Journal.h"
+#include "store/JournalMonthModel.h"
 #include "store/Settings.h"
 #include "ui/print/QPainterCanvas.h"
 #include "ui/reports/ReportPrinter.h"
@@ -79,6 +80,19 @@ class NoOutput final : public ReportOutput
 public:
     void show(const QString &, const Drawing &) override {}
 };
+
+// VmRSS of /proc/self/status, in megabytes.
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        }
+    }
+    throw UserError(QStringLiteral("VmRSS est introuvable dans /proc/self/status."));
+}
 
 QString iso(QDate date)
 {
@@ -434,42 +448,63 @@ void ReportsBench::measurePostDetail()
     choose(screen, "BoxAnneeFin", QString::number(TenYearsLast.year()).right(2));
     m_prompts.expectNone("post_detail");
 
-    const QTableView *grid = control<QTableView>(screen, "DBGrid1");
+    QTableView *grid = control<QTableView>(screen, "DBGrid1");
     QPushButton *search = control<QPushButton>(screen, "BtRecherche");
     const QLabel *amount = control<QLabel>(screen, "SoldePoste");
-    const double ours = medianOfRounds(
-        SearchRounds, [](int) { QApplication::processEvents(); }, [&](int) { search->click(); },
-        [&](int) {
-            m_prompts.expectNone("post_detail");
-            expect(all->isChecked() && grid->model()->rowCount() == found && amount->text() == cumul,
-                   "post_detail",
-                   QStringLiteral("%1 opérations pour %2 au lieu de %3 pour %4")
-                       .arg(grid->model()->rowCount())
-                       .arg(amount->text())
-                       .arg(found)
-                       .arg(cumul));
-        });
+    const QString firstRows =
+        QStringLiteral("SELECT * FROM BANQUE WHERE ") + condition +
+        QStringLiteral(" ORDER BY DATEOPERATION, NUMOPERATION LIMIT %1").arg(JournalMonthModel::FetchSize);
     qint64 plainRows = 0;
+    QString plainCumul;
     double sink = 0;
-    const double plain = medianOfRounds(
-        SearchRounds, Untimed,
-        [&](int) {
-            QSqlQuery rows = m_raw.execute(QStringLiteral("SELECT * FROM BANQUE WHERE ") + condition +
-                                               QStringLiteral(" ORDER BY DATEOPERATION, NUMOPERATION"),
-                                           values);
-            plainRows = 0;
-            while (rows.next()) {
-                sink += rows.value(7).toDouble() + rows.value(8).toDouble() + rows.value(5).toString().size();
-                ++plainRows;
-            }
-            sink += rawSum(FullRule, condition, values);
-        },
-        [&](int) {
-            expect(plainRows == found, "post_detail (SQL)", QStringLiteral("%1 lignes lues").arg(plainRows));
-        });
+    // Ours: the click until the first screen of rows is painted. Raw: the SELECT of the rows a grid
+    // window holds and the SELECT of the cumulated amount.
+    const PairedMedians medians = pairedMediansMs(
+        SearchRounds,
+        {[] { QApplication::processEvents(); },
+         [&] {
+             search->click();
+             grid->viewport()->repaint();
+         },
+         [&] {
+             m_prompts.expectNone("post_detail");
+             const int shown = grid->model()->rowCount();
+             expect(all->isChecked() && shown > 0 && shown <= found && amount->text() == cumul, "post_detail",
+                    QStringLiteral("%1 opérations pour %2 au lieu de %3 pour %4")
+                        .arg(shown)
+                        .arg(amount->text())
+                        .arg(found)
+                        .arg(cumul));
+         }},
+        {[] {},
+         [&] {
+             QSqlQuery rows = m_raw.execute(firstRows, values);
+             plainRows = 0;
+             while (rows.next()) {
+                 sink +=
+                     rows.value(7).toDouble() + rows.value(8).toDouble() + rows.value(5).toString().size();
+                 ++plainRows;
+             }
+             plainCumul = formatAmount(rawSum(FullRule, condition, values));
+         },
+         [&] {
+             expect(plainRows == std::min<qint64>(found, JournalMonthModel::FetchSize) && plainCumul == cumul,
+                    "post_detail (SQL)", QStringLiteral("%1 lignes lues").arg(plainRows));
+         }});
     std::fprintf(stderr, "post detail: %lld operations of \"%s\" over ten years\n", found,
                  qPrintable(m_post));
-    printLine("post_detail", ours, plain);
+    printLine("post_detail", medians);
+    // The memory of the whole process once the first screen shows.
+    printLine("post_detail_rss_mb", residentMegabytes());
+
+    // Scrolled to the end, the grid holds every row of the period.
+    grid->scrollToBottom();
+    while (grid->model()->canFetchMore({}))
+        grid->model()->fetchMore({});
+    expect(grid->model()->rowCount() == found, "post_detail",
+           QStringLiteral("%1 opérations au bout de la liste au lieu de %2")
+               .arg(grid->model()->rowCount())
+               .arg(found));
     if (sink == 0.12345)
         std::puts("");
 }

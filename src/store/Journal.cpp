@@ -460,12 +460,18 @@ double Journal::postTotal(const QString &post, QDate from, QDate to,
     return d->sum(journal::sql::postTotal(), Filter::postPeriod(post, from, to).bindings());
 }
 
-std::vector<Operation> Journal::postRows(const QString &post, QDate from, QDate to,
-                                         const std::optional<QString> &account) const
+std::vector<Operation> Journal::postRows(const PostSelection &selection, const std::optional<RowKey> &after,
+                                         int limit) const
 {
-    QSqlQuery &query = d->statement(account ? journal::sql::postRowsOfAccount() : journal::sql::postRows());
-    bind(query, account ? Filter::accountPostPeriod(*account, post, from, to).bindings()
-                        : Filter::postPeriod(post, from, to).bindings());
+    const bool ofAccount = selection.account.has_value();
+    QSqlQuery &query = d->statement(ofAccount ? journal::sql::postRowsOfAccount() : journal::sql::postRows());
+    const Filter filter = ofAccount ? Filter::accountPostPeriod(*selection.account, selection.post,
+                                                                selection.from, selection.to)
+                                    : Filter::postPeriod(selection.post, selection.from, selection.to);
+    // Numbers start at 1: the first window comes after (the first day, 0).
+    const RowKey key = after ? *after : RowKey{selection.from, 0};
+    bind(query,
+         filter.bindings() + QVariantList{journal::storedDate(key.date), key.number, std::max(limit, 0)});
     return d->rows(query);
 }
 

@@ -22,6 +22,23 @@ struct JournalBalances
     bool operator==(const JournalBalances &) const = default;
 };
 
+// The rows of a post dated from `from` to `to` (both included), of one account or, without one, of all
+// accounts.
+struct PostSelection
+{
+    QString post;
+    QDate from;
+    QDate to;
+    std::optional<QString> account;
+};
+
+// A row's place in date order (rows of one date in number order): where a read by key goes on from.
+struct RowKey
+{
+    QDate date;
+    qint64 number = 0;
+};
+
 // The operations journal of one data directory: the file pair BANQUE.DB (SQLite) / BANQUE.PX. The
 // program makes one at start-up and hands it to every screen that reads or writes operations.
 //
@@ -79,10 +96,12 @@ public:
     // one, of all accounts.
     double postTotal(const QString &post, QDate from, QDate to,
                      const std::optional<QString> &account = std::nullopt) const;
-    // The rows of post dated from `from` to `to` (both included), of one account or, without one, of all
-    // accounts, in date order (rows of one date in number order).
-    std::vector<Operation> postRows(const QString &post, QDate from, QDate to,
-                                    const std::optional<QString> &account = std::nullopt) const;
+    // Up to `limit` rows of the selection in date order (rows of one date in number order): the first
+    // ones, or those that come after `after`. Each call is one short read that leaves nothing open, so
+    // that a long list is read a window at a time (by a grid as it scrolls, by a print page after page)
+    // while the journal stays free for writes, backups and close().
+    std::vector<Operation> postRows(const PostSelection &selection, const std::optional<RowKey> &after,
+                                    int limit) const;
     // For each month of year, the sum over the rows of post (all accounts) of DEPENSE when it is
     // greater than 0, otherwise RECETTE. Index 0 is January.
     std::array<double, 12> monthlySums(const QString &post, int year) const;

@@ -1,9 +1,11 @@
 #include "store/JournalMonthModel.h"
 
 #include "core/Numbers.h"
-#include "store/Journal.h"
+#include "core/UserError.h"
 
+#include <QScopedValueRollback>
 #include <algorithm>
+#include <iterator>
 
 namespace talvane {
 
@@ -35,6 +37,7 @@ void JournalMonthModel::showMonth(const QString &account, QDate first, QDate las
     m_last = last;
     m_filter = Filter::accountMonth(account, first, last);
     m_rows = std::move(rows);
+    m_unread.reset();
     endResetModel();
 }
 
@@ -44,15 +47,59 @@ void JournalMonthModel::reload()
         showMonth(m_account, m_first, m_last);
 }
 
-void JournalMonthModel::showRows(std::vector<Operation> rows, Filter filter)
+void JournalMonthModel::showPostRows(const PostSelection &selection)
 {
+    std::vector<Operation> rows = m_journal.postRows(selection, std::nullopt, FetchSize);
+    const bool complete = rows.size() < std::size_t(FetchSize);
+    // Whoever hears of the new rows may ask for more at once: not while these go in.
+    const QScopedValueRollback fetching(m_fetching, true);
     beginResetModel();
     m_account.clear();
     m_first = QDate();
     m_last = QDate();
-    m_filter = std::move(filter);
+    m_filter = selection.account ? Filter::accountPostPeriod(*selection.account, selection.post,
+                                                             selection.from, selection.to)
+                                 : Filter::postPeriod(selection.post, selection.from, selection.to);
     m_rows = std::move(rows);
+    m_unread = complete ? std::nullopt : std::optional<PostSelection>(selection);
     endResetModel();
+}
+
+bool JournalMonthModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_unread.has_value() && !m_fetching;
+}
+
+void JournalMonthModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    std::vector<Operation> rows;
+    try {
+        rows = nextWindow();
+    } catch (const UserError &error) {
+        m_unread.reset();
+        emit readFailed(error.message());
+        return;
+    }
+    if (rows.size() < std::size_t(FetchSize))
+        m_unread.reset();
+    if (rows.empty())
+        return;
+    // Whoever hears of the new rows may ask for more at once: not while these go in.
+    const QScopedValueRollback fetching(m_fetching, true);
+    const int first = int(m_rows.size());
+    beginInsertRows({}, first, first + int(rows.size()) - 1);
+    m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    endInsertRows();
+}
+
+std::vector<Operation> JournalMonthModel::nextWindow() const
+{
+    std::optional<RowKey> after;
+    if (!m_rows.empty())
+        after = RowKey{m_rows.back().date, m_rows.back().number.value_or(0)};
+    return m_journal.postRows(*m_unread, after, FetchSize);
 }
 
 bool JournalMonthModel::shows(const QString &account, QDate first, QDate last) const

@@ -2,6 +2,7 @@
 
 #include "core/Operation.h"
 #include "store/Filter.h"
+#include "store/Journal.h"
 
 #include <QAbstractTableModel>
 #include <QDate>
@@ -9,12 +10,11 @@
 
 namespace talvane {
 
-class Journal;
-
 // The month view of one account for the journal screen's grid, read only: the rows of the month in
 // date order (rows of one date in number order), in the columns of the grid. It holds the rows of
 // one month, never the journal, and reads them again only when told (showMonth(), reload()), so that
-// the screen decides when the grid follows its writes.
+// the screen decides when the grid follows its writes. It also shows a post's rows over a period,
+// which may be the whole journal: those are read a window at a time as the view scrolls to them.
 class JournalMonthModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -29,10 +29,17 @@ public:
     void showMonth(const QString &account, QDate first, QDate last);
     // Reads the month shown again; rows given by showRows() stay as they are.
     void reload();
-    // Shows rows read elsewhere (a post's rows over a period), in the order given, under their filter.
-    // They make no month view: follow() drops any of them that it meets, so a screen that writes keeps
-    // to showMonth().
-    void showRows(std::vector<Operation> rows, Filter filter);
+    // Rows of a post read by one window of the view.
+    static constexpr int FetchSize = 200;
+    // Shows a post's rows over a period in date order, under their filter: the first FetchSize rows at
+    // once, the next ones by key when the view asks for more (canFetchMore(), fetchMore()), so that a
+    // period of ten years neither freezes the window nor fills the memory. On failure of the first read
+    // (UserError) the model keeps the rows it showed. They make no month view: follow() drops any of them
+    // that it meets, so a screen that writes keeps to showMonth().
+    void showPostRows(const PostSelection &selection);
+    bool canFetchMore(const QModelIndex &parent) const override;
+    // A failure is not thrown into the view: fetching stops and readFailed() tells it.
+    void fetchMore(const QModelIndex &parent) override;
     // Whether the model shows that month of that account.
     bool shows(const QString &account, QDate first, QDate last) const;
 
@@ -54,7 +61,12 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+signals:
+    // A window of rows could not be read (the French message of the UserError).
+    void readFailed(const QString &message);
+
 private:
+    std::vector<Operation> nextWindow() const;
     QVariant display(const Operation &row, int column) const;
     QVariant stored(const Operation &row, int column) const;
     QString sentence(const Operation &row) const;
@@ -67,6 +79,9 @@ private:
     QDate m_last;
     Filter m_filter;
     std::vector<Operation> m_rows;
+    // The post's rows shown, while some are still to read.
+    std::optional<PostSelection> m_unread;
+    bool m_fetching = false;
 };
 
 } // namespace talvane

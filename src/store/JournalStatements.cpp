@@ -22,6 +22,11 @@ QString selectRows()
 // expense DEPENSE. An empty amount gives NULL, which TOTAL() skips: it counts as 0.
 const QString FullRule = QStringLiteral("CASE WHEN RECETTE > 0 THEN RECETTE ELSE -DEPENSE END");
 
+// The rows after a (date, number) key, a window at a time. The row value lets the post index start at the
+// key instead of reading again every row before it.
+const QString AfterKeyInDateOrder = QStringLiteral(
+    " AND (DATEOPERATION, NUMOPERATION) > (?, ?) ORDER BY DATEOPERATION, NUMOPERATION LIMIT ?");
+
 } // namespace
 
 QString fetchOne()
@@ -69,14 +74,12 @@ QString postTotal()
 
 QString postRowsOfAccount()
 {
-    return selectRows() + condition(Filter::accountPostPeriod({}, {}, {}, {})) +
-           QStringLiteral(" ORDER BY DATEOPERATION, NUMOPERATION");
+    return selectRows() + condition(Filter::accountPostPeriod({}, {}, {}, {})) + AfterKeyInDateOrder;
 }
 
 QString postRows()
 {
-    return selectRows() + condition(Filter::postPeriod({}, {}, {})) +
-           QStringLiteral(" ORDER BY DATEOPERATION, NUMOPERATION");
+    return selectRows() + condition(Filter::postPeriod({}, {}, {})) + AfterKeyInDateOrder;
 }
 
 QString monthlySums()

@@ -25,7 +25,9 @@ QString balances();
 // Sum of the full rule over a post's rows in a period, of one account or of all.
 QString postTotalOfAccount();
 QString postTotal();
-// A post's rows in a period, of one account or of all, in date order (rows of one date in number order).
+// A window of a post's rows in a period, of one account or of all, in date order (rows of one date in
+// number order): the filter's values, then the date and number of the row the window comes after, then
+// the number of rows.
 QString postRowsOfAccount();
 QString postRows();
 // The month ("01".."12") and the sum of the positive amount of a post's rows in each month of a period.

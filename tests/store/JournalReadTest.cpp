@@ -1,3 +1,5 @@
+#include "core/Numbers.h"
+#include "core/PostPeriod.h"
 #include "store/Journal.h"
 #include "store/JournalMonthModel.h"
 #include "support/JournalFixture.h"
@@ -151,6 +153,93 @@ TEST_F(JournalReadTest, PostTotalUsesTheFullRuleOverThePeriodOfOneAccountOrAll)
     EXPECT_EQ(journal.postTotal(loyer, to, from), 0.0) << "an end before the start selects nothing";
 }
 
+TEST_F(JournalReadTest, PostRowsComeAWindowAtATimeInDateThenNumberOrder)
+{
+    const QString loyer = QStringLiteral("LOYER");
+    // Numbers 1..8: three rows on 5 March (two of COURANT), dates out of number order, rows outside.
+    fixture.add({JournalFixture::debit(Courant, QDate(1999, 3, 5), 1, loyer),
+                 JournalFixture::debit(Epargne, QDate(1999, 3, 1), 2, loyer),
+                 JournalFixture::debit(Courant, QDate(1999, 3, 5), 3, loyer),
+                 JournalFixture::debit(Courant, QDate(1999, 2, 28), 4, loyer),
+                 JournalFixture::debit(Epargne, QDate(1999, 3, 5), 5, loyer),
+                 JournalFixture::debit(Courant, QDate(1999, 3, 31), 6, loyer),
+                 JournalFixture::debit(Courant, QDate(1999, 3, 2), 7, QStringLiteral("AUTRE")),
+                 JournalFixture::debit(Courant, QDate(1999, 3, 3), 8, loyer)});
+    const struct
+    {
+        const char *name;
+        std::optional<QString> account;
+        int window;
+        QVector<qint64> numbers;
+    } cases[] = {
+        {"all accounts, one row at a time", std::nullopt, 1, {2, 8, 1, 3, 5, 6}},
+        {"all accounts, a window ending inside a day", std::nullopt, 3, {2, 8, 1, 3, 5, 6}},
+        {"all accounts, one window", std::nullopt, 100, {2, 8, 1, 3, 5, 6}},
+        {"one account, two rows at a time", Courant, 2, {8, 1, 3, 6}},
+        {"the other account", Epargne, 1, {2, 5}},
+    };
+    for (const auto &c : cases) {
+        const PostSelection selection{loyer, QDate(1999, 3, 1), QDate(1999, 3, 31), c.account};
+        std::vector<Operation> read;
+        std::optional<RowKey> after;
+        for (int windows = 0; windows < 10; ++windows) {
+            const std::vector<Operation> window = journal.postRows(selection, after, c.window);
+            EXPECT_LE(window.size(), std::size_t(c.window)) << c.name;
+            if (window.empty())
+                break;
+            read.insert(read.end(), window.begin(), window.end());
+            after = RowKey{window.back().date, *window.back().number};
+        }
+        EXPECT_EQ(numbersOf(read), c.numbers) << c.name;
+    }
+    EXPECT_TRUE(
+        journal.postRows({loyer, QDate(1999, 3, 31), QDate(1999, 3, 1), {}}, std::nullopt, 10).empty())
+        << "an end before the start selects nothing";
+}
+
+// The cumulated amount was the sum of the rows in memory, in date order; the store's sum must give the
+// same figure to the last bit, rounding included.
+TEST_F(JournalReadTest, PostTotalIsTheSumOfTheRowsInMemoryToTheLastBit)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<std::pair<std::optional<double>, std::optional<double>>> amounts; // debit, credit
+        const char *shown;
+    } cases[] = {
+        {"tenths that binary cannot hold", {{0.1, {}}, {0.2, {}}, {0.3, {}}, {{}, 0.6}}, "0.00"},
+        {"large and small", {{{}, 1e9}, {0.01, {}}, {0.01, {}}}, "999999999.98"},
+        {"both amounts, empty and zero",
+         {{30.0, 12.0}, {{}, {}}, {0.0, 0.0}, {25.5, 0.0}, {7.0, -5.0}},
+         "-20.50"},
+        {"a thousand cents",
+         std::vector<std::pair<std::optional<double>, std::optional<double>>>(1000, {0.01, {}}), "-10.00"},
+    };
+    const QString post = QStringLiteral("DIVERS");
+    int day = 0;
+    for (const auto &c : cases) {
+        // Each case on days of its own, numbers out of date order within it.
+        const QDate first = QDate(2000, 1, 1).addDays(day);
+        QVector<Operation> rows;
+        for (std::size_t n = 0; n < c.amounts.size(); ++n) {
+            Operation row =
+                JournalFixture::debit(Courant, first.addDays(qint64((c.amounts.size() - n) % 3)), 0, post);
+            row.debit = c.amounts[n].first;
+            row.credit = c.amounts[n].second;
+            rows << row;
+        }
+        fixture.add(rows);
+        day += 10;
+        const QDate last = first.addDays(2);
+        const std::vector<Operation> read = journal.postRows({post, first, last, {}}, std::nullopt, 100000);
+        ASSERT_EQ(read.size(), c.amounts.size()) << c.name;
+        const double inMemory = postdetail::cumulatedAmount(read);
+        EXPECT_EQ(journal.postTotal(post, first, last), inMemory) << c.name;
+        EXPECT_EQ(journal.postTotal(post, first, last, Courant), inMemory) << c.name;
+        EXPECT_EQ(formatAmount(journal.postTotal(post, first, last)), QString::fromLatin1(c.shown)) << c.name;
+    }
+}
+
 TEST_F(JournalReadTest, MonthlySumsAddThePositiveAmountOfEveryAccountMonthByMonth)
 {
     const QString post = QStringLiteral("DIVERS");
@@ -231,6 +320,59 @@ TEST_F(JournalMonthModelTest, ShowsTheMonthInTheGridsColumnsAndTexts)
             "05/03/1999, CHEQUE, chèque 1234567, Loyer de mars, dépense 1234.50, enregistrée en banque"));
     EXPECT_EQ(model.flags(model.index(0, 0)) & Qt::ItemIsEditable, Qt::NoItemFlags)
         << "the grid is read only";
+}
+
+TEST_F(JournalMonthModelTest, APostsRowsAreReadAWindowAtATimeAsTheViewAsks)
+{
+    QVector<Operation> rows;
+    for (int n = 0; n < 450; ++n)
+        rows << JournalFixture::debit(n % 2 ? Courant : Epargne, QDate(1999, 3, 1 + n % 3), 1.0 + n);
+    fixture.add(rows);
+    const PostSelection selection{QStringLiteral("LOYER"), QDate(1999, 3, 1), QDate(1999, 3, 31), {}};
+    QSignalSpy failures(&model, &JournalMonthModel::readFailed);
+
+    model.showPostRows(selection);
+    EXPECT_EQ(model.filter().text(),
+              QStringLiteral("POSTECONCERNE = 'LOYER' AND DATEOPERATION >='01/3/1999' AND "
+                             "DATEOPERATION <='31/3/1999'"));
+    EXPECT_EQ(model.rowCount(), 200);
+    QVector<int> counts;
+    while (model.canFetchMore({})) {
+        model.fetchMore({});
+        counts << model.rowCount();
+    }
+    EXPECT_EQ(counts, (QVector<int>{400, 450}));
+    const std::vector<Operation> whole = journal.postRows(selection, std::nullopt, 1000);
+    std::vector<Operation> shown;
+    for (int row = 0; row < model.rowCount(); ++row)
+        shown.push_back(model.operationAt(row));
+    EXPECT_EQ(numbersOf(shown), numbersOf(whole));
+    EXPECT_TRUE(failures.isEmpty());
+
+    // A month view reads everything at once and fetches nothing more.
+    model.showMonth(Courant, QDate(1999, 3, 1), QDate(1999, 3, 31));
+    EXPECT_EQ(model.rowCount(), 225);
+    EXPECT_FALSE(model.canFetchMore({}));
+}
+
+TEST_F(JournalMonthModelTest, AWindowThatCannotBeReadIsToldAndEndsTheFetching)
+{
+    QVector<Operation> rows;
+    for (int n = 0; n < 300; ++n)
+        rows << JournalFixture::debit(Courant, QDate(1999, 3, 1), 1.0);
+    const QVector<qint64> numbers = fixture.add(rows);
+    fixture.writeBehindTheJournal(
+        {QStringLiteral("UPDATE BANQUE SET DEPENSE = 'douze' WHERE NUMOPERATION = %1").arg(numbers[250])});
+    QSignalSpy failures(&model, &JournalMonthModel::readFailed);
+
+    model.showPostRows({QStringLiteral("LOYER"), QDate(1999, 3, 1), QDate(1999, 3, 1), {}});
+    ASSERT_EQ(model.rowCount(), 200);
+    model.fetchMore({});
+    EXPECT_EQ(model.rowCount(), 200);
+    EXPECT_FALSE(model.canFetchMore({}));
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures.first().first().toString().contains(QStringLiteral("douze")))
+        << failures.first().first().toString().toStdString();
 }
 
 TEST_F(JournalMonthModelTest, FollowsTheJournalOnlyWhenReloaded)

@@ -1,5 +1,7 @@
 #include "support/RecordingCanvas.h"
 
+#include <utility>
+
 namespace talvane {
 
 RecordingCanvas::RecordingCanvas(int pageWidth, int pageHeight) : m_width(pageWidth), m_height(pageHeight)
@@ -41,6 +43,8 @@ void RecordingCanvas::setBrush(QColor colour)
 
 void RecordingCanvas::textOut(int x, int y, const QString &text)
 {
+    if (m_atFirstText)
+        std::exchange(m_atFirstText, {})();
     m_texts.append({m_page, x, y, text, m_family, m_pointSize, m_bold, m_fontColour, m_brush});
     m_log << QStringLiteral("textOut %1 %2 \"%3\"").arg(x).arg(y).arg(text);
 }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 namespace talvane {
 
@@ -62,6 +63,9 @@ public:
     void newPage() override;
     void setLogicalDpi(int dotsPerInch) override;
 
+    // Called once, at the first text drawn: lets a test see how the program stands while it draws.
+    void atFirstText(std::function<void()> watch) { m_atFirstText = std::move(watch); }
+
     int logicalDpi() const { return m_logicalDpi; } // 0 until a report asks for one
     int pageCount() const { return m_page; }
     const QList<Text> &texts() const { return m_texts; }
@@ -73,6 +77,7 @@ public:
     const QStringList &log() const { return m_log; }
 
 private:
+    std::function<void()> m_atFirstText;
     int m_width;
     int m_height;
     int m_page = 1;

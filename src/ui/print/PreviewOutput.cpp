@@ -4,9 +4,10 @@
 #include "ui/print/QPainterCanvas.h"
 
 #include <QGuiApplication>
+#include <QPaintEngine>
 #include <QPrintPreviewDialog>
-#include <QScreen>
 #include <QPrinter>
+#include <QScreen>
 #include <optional>
 
 namespace talvane {
@@ -24,24 +25,34 @@ void PreviewOutput::show(const QString &jobTitle, const Drawing &draw)
         preview.setGeometry(screen->availableGeometry());
     preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
     std::optional<QString> failure;
+    bool cancelled = false;
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *device) {
         device->setPageOrientation(QPageLayout::Portrait);
+        // The preview records its pages as pictures; the same printer then goes to the printer or the
+        // file the user chose from it, through a print engine.
+        const QPaintEngine *engine = device->paintEngine();
+        const PageDestination destination = engine && engine->type() == QPaintEngine::Picture
+                                                ? PageDestination::Preview
+                                                : PageDestination::Device;
         try {
             QPainterCanvas canvas(*device);
             try {
-                draw(canvas);
+                draw(canvas, destination);
                 canvas.finish();
             } catch (...) {
                 canvas.abort();
                 throw;
             }
+        } catch (const PrintCancelled &) {
+            cancelled = true;
         } catch (const UserError &error) {
             failure = error.message();
         } catch (const std::exception &error) {
             failure = QString::fromLocal8Bit(error.what());
         }
-        // Pages that could not be drawn are not offered: the preview closes and the failure is told.
-        if (failure)
+        // Pages that could not be drawn, or whose drawing the user stopped, are not offered: the preview
+        // closes (and a failure is told).
+        if (failure || cancelled)
             QMetaObject::invokeMethod(&preview, &QDialog::reject, Qt::QueuedConnection);
     });
     preview.exec();

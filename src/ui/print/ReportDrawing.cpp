@@ -39,13 +39,24 @@ void drawColumnRules(PrintCanvas &canvas, const PageGrid &grid, int y)
 int drawOperationRows(PrintCanvas &canvas, const PageGrid &grid, const std::vector<Operation> &rows,
                       Totals &totals)
 {
+    auto row = rows.begin();
+    return drawOperationRows(
+        canvas, grid, [&]() -> const Operation * { return row == rows.end() ? nullptr : &*row++; }, totals);
+}
+
+int drawOperationRows(PrintCanvas &canvas, const PageGrid &grid,
+                      const std::function<const Operation *()> &next, Totals &totals,
+                      const std::function<void()> &pageDone)
+{
     int y = grid.premiereLigne;
     const int x = grid.x(RowX);
-    for (const Operation &row : rows) {
-        canvas.textOut(x, y, operationLine(row, totals));
+    while (const Operation *row = next()) {
+        canvas.textOut(x, y, operationLine(*row, totals));
         y += grid.pasLigne;
         if (y > grid.basPage) {
             drawColumnRules(canvas, grid, y);
+            if (pageDone)
+                pageDone();
             canvas.newPage();
             y = grid.hautSuite;
         }

@@ -4,6 +4,7 @@
 #include "core/ReportLayout.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace talvane {
@@ -29,6 +30,12 @@ void drawColumnRules(PrintCanvas &canvas, const PageGrid &grid, int y);
 // device row after the last line.
 int drawOperationRows(PrintCanvas &canvas, const PageGrid &grid, const std::vector<Operation> &rows,
                       Totals &totals);
+// The same with the rows pulled one at a time from next() until it gives none (a row stays valid until
+// the next call), so that a long list is never held whole; pageDone() runs after each page that the rows
+// filled, before the next page starts (an exception from it stops the drawing there).
+int drawOperationRows(PrintCanvas &canvas, const PageGrid &grid,
+                      const std::function<const Operation *()> &next, Totals &totals,
+                      const std::function<void()> &pageDone = {});
 
 } // namespace report
 } // namespace talvane

@@ -18,7 +18,7 @@ QString PostDetailReport::accountText(const std::optional<QString> &account)
     return account ? QStringLiteral("COMPTE ") + *account : QStringLiteral("TOUS COMPTES");
 }
 
-void PostDetailReport::draw(PrintCanvas &canvas) const
+void PostDetailReport::draw(PrintCanvas &canvas, const PageDone &pageDone) const
 {
     using namespace report;
     const PageGrid grid = PageGrid::forPage(canvas.pageWidth(), canvas.pageHeight());
@@ -42,8 +42,24 @@ void PostDetailReport::draw(PrintCanvas &canvas) const
     textAt(canvas, grid, 17.0, 4.5, currencyTag(m_page.euro));
 
     drawColumnHeader(canvas, grid);
+    std::vector<Operation> window = m_page.rows ? m_page.rows(nullptr) : std::vector<Operation>();
+    std::size_t at = 0;
+    const Operation *current = nullptr;
+    const auto next = [&]() -> const Operation * {
+        if (at == window.size() && !window.empty()) {
+            const Operation previous = std::move(window.back());
+            window = m_page.rows(&previous);
+            at = 0;
+        }
+        current = at < window.size() ? &window[at++] : nullptr;
+        return current;
+    };
+    const auto pageFull = [&] {
+        if (pageDone && current)
+            pageDone(*current);
+    };
     Totals totals;
-    const int y = drawOperationRows(canvas, grid, m_page.rows, totals);
+    const int y = drawOperationRows(canvas, grid, next, totals, pageFull);
     canvas.line(grid.x(1.2), y, grid.x(19.0), y);
 }
 

@@ -4,6 +4,7 @@
 #include "core/ReportLayout.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,10 @@ class PrintCanvas;
 // when the user prints.
 struct PostDetailPage
 {
+    // The rows in print order, a window at a time: the first ones for nullptr, then those that come after
+    // the row given; an empty window ends the list. Each drawing reads them again from the first.
+    using RowWindows = std::function<std::vector<Operation>(const Operation *after)>;
+
     QString startText; // 5/3/1999
     QString endText;
     QString post;
@@ -23,7 +28,7 @@ struct PostDetailPage
     double cumul = 0.0;             // chooses the colour: green above 0, red otherwise
     QString cumulText;              // as the screen shows it
     bool euro = false;
-    std::vector<Operation> rows;
+    RowWindows rows; // none: no rows
 };
 
 // The printed list of a post on the centimetre grid of an A4 page: the period in a yellow box, the post in
@@ -35,8 +40,13 @@ class PostDetailReport
 public:
     explicit PostDetailReport(PostDetailPage page) : m_page(std::move(page)) {}
 
-    // Draws every page; each call starts afresh, as a preview asks for the pages again.
-    void draw(PrintCanvas &canvas) const;
+    // Told the last row of each page once the page is full, before the next one starts; an exception
+    // from it stops the drawing there.
+    using PageDone = std::function<void(const Operation &lastRow)>;
+
+    // Draws every page, holding one window of rows at a time; each call starts afresh, as a preview asks
+    // for the pages again.
+    void draw(PrintCanvas &canvas, const PageDone &pageDone = {}) const;
 
     static QString accountText(const std::optional<QString> &account);
 

@@ -17,21 +17,14 @@ namespace {
 class PrintFrame
 {
 public:
-    PrintFrame(QAbstractButton *button, QWidget *notice) : m_button(button), m_notice(notice)
+    explicit PrintFrame(QAbstractButton *button) : m_button(button)
     {
         m_busy.emplace();
         if (m_button)
             m_button->setEnabled(false);
-        if (m_notice) {
-            m_notice->show();
-            m_notice->raise();
-            m_notice->repaint();
-        }
     }
     ~PrintFrame()
     {
-        if (m_notice)
-            m_notice->hide();
         m_busy.reset();
         if (m_button)
             m_button->setEnabled(true);
@@ -41,8 +34,31 @@ public:
 
 private:
     QPointer<QAbstractButton> m_button;
-    QPointer<QWidget> m_notice;
     std::optional<BusyCursor> m_busy;
+};
+
+// The printing notice, shown and painted while one drawing goes to a printer or a file.
+class NoticeShown
+{
+public:
+    explicit NoticeShown(QWidget *notice) : m_notice(notice)
+    {
+        if (m_notice) {
+            m_notice->show();
+            m_notice->raise();
+            m_notice->repaint();
+        }
+    }
+    ~NoticeShown()
+    {
+        if (m_notice)
+            m_notice->hide();
+    }
+    NoticeShown(const NoticeShown &) = delete;
+    NoticeShown &operator=(const NoticeShown &) = delete;
+
+private:
+    QPointer<QWidget> m_notice;
 };
 
 } // namespace
@@ -51,15 +67,19 @@ ReportPrinter::ReportPrinter(Prompts &prompts, ReportOutput &output) : m_prompts
 {
 }
 
-bool ReportPrinter::print(QAbstractButton *printButton, const QString &jobTitle,
-                          const ReportOutput::Drawing &draw)
+bool ReportPrinter::print(QAbstractButton *printButton, const QString &jobTitle, const Pages &draw)
 {
     QString failure;
     {
-        PrintFrame frame(printButton, m_notice);
+        PrintFrame frame(printButton);
         try {
-            m_output.show(jobTitle, draw);
+            m_output.show(jobTitle, [this, &draw](PrintCanvas &canvas, PageDestination destination) {
+                const NoticeShown shown(destination == PageDestination::Device ? m_notice.data() : nullptr);
+                draw(canvas);
+            });
             return true;
+        } catch (const PrintCancelled &) {
+            return false;
         } catch (const UserError &error) {
             failure = error.message();
         } catch (const std::exception &error) {

@@ -3,6 +3,7 @@
 #include "ui/print/ReportOutput.h"
 
 #include <QPointer>
+#include <functional>
 
 class QAbstractButton;
 class QWidget;
@@ -11,10 +12,11 @@ namespace talvane {
 
 class Prompts;
 
-// How every report is printed: the hourglass, the screen's "Impression" disabled and the printing notice
-// shown and painted before the pages are drawn; all three put back afterwards, whatever happened. A
-// failure abandons the job and tells the user "Problème au cours de l'impression !" with its cause; a
-// preview or a print dialog cancelled by the user is not one.
+// How every report is printed: the hourglass and the screen's "Impression" disabled until the user is done
+// with the report; the printing notice shown and painted only while the pages go to a printer or a file
+// (never behind the preview); all put back afterwards, whatever happened. A failure abandons the job and
+// tells the user "Problème au cours de l'impression !" with its cause; a preview or a print dialog
+// cancelled by the user is not one, nor is a drawing stopped by the user (PrintCancelled).
 class ReportPrinter
 {
 public:
@@ -25,8 +27,10 @@ public:
     // The "Impression" window, shown while a report is printed; none until it is given.
     void setNotice(QWidget *notice) { m_notice = notice; }
 
-    // Returns false when the report failed (the user has been told).
-    bool print(QAbstractButton *printButton, const QString &jobTitle, const ReportOutput::Drawing &draw);
+    using Pages = std::function<void(PrintCanvas &)>;
+
+    // Returns false when the report failed (the user has been told) or was stopped by the user.
+    bool print(QAbstractButton *printButton, const QString &jobTitle, const Pages &draw);
 
 private:
     Prompts &m_prompts;

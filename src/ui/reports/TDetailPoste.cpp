@@ -10,9 +10,9 @@
 #include "session/AccountBook.h"
 #include "session/EnvironmentModels.h"
 #include "session/Prompts.h"
-#include "store/Filter.h"
 #include "store/Journal.h"
 #include "store/JournalMonthModel.h"
+#include "ui/print/ReportOutput.h"
 #include "ui/reports/PostDetailReport.h"
 #include "ui/reports/ReportPrinter.h"
 #include "ui/widgets/BusyCursor.h"
@@ -20,6 +20,7 @@
 #include "ui/widgets/HelpKey.h"
 #include "ui/widgets/HintLine.h"
 #include "ui/widgets/OperationsGrid.h"
+#include "ui/widgets/ProgressRunner.h"
 #include "ui/widgets/ScreenParts.h"
 
 #include <QAbstractButton>
@@ -45,6 +46,11 @@ namespace {
 
 // The post detail's year lists ended in 2010 before they followed the clock.
 constexpr int OldLastYear = 2010;
+
+// Rows read from the journal at a time by the printed list: a few pages' worth.
+constexpr int PrintWindow = 500;
+
+const QString PrintingProgress = QStringLiteral("Mise en page du détail par poste...");
 
 const QString LabelStyle = QStringLiteral("color: white; font-weight: bold;");
 const QString GroupStyle = QStringLiteral("QGroupBox { color: white; font-weight: bold; }");
@@ -279,6 +285,11 @@ void TDetailPoste::connectHandlers()
     connect(m_btImprime, &QPushButton::clicked, this, handle(&TDetailPoste::BtImprimeClick));
     connect(m_btRetour, &QPushButton::clicked, this, handle(&TDetailPoste::BtRetourClick));
     returnOnEscape(this, handle(&TDetailPoste::BtRetourClick));
+    // Told once the grid is done scrolling: a message box inside its fetching would re-enter it.
+    connect(
+        m_found, &JournalMonthModel::readFailed, this,
+        [this](const QString &message) { m_prompts.error(shell::applicationTitle(), message); },
+        Qt::QueuedConnection);
 }
 
 // ---- activation ----
@@ -366,14 +377,16 @@ void TDetailPoste::RecherchePoste()
     }
 
     BusyCursor busy;
-    const QString postName = post();
-    const std::optional<QString> account =
-        m_checkTous->isChecked() ? std::nullopt : std::optional<QString>(selectedText(m_comboCompte));
-    std::vector<Operation> rows = m_journal.postRows(postName, period.start, period.end, account);
-    const double cumul = postdetail::cumulatedAmount(rows);
-    Filter filter = account ? Filter::accountPostPeriod(*account, postName, period.start, period.end)
-                            : Filter::postPeriod(postName, period.start, period.end);
-    m_found->showRows(std::move(rows), std::move(filter));
+    PostSelection selection;
+    selection.post = post();
+    selection.from = period.start;
+    selection.to = period.end;
+    if (!m_checkTous->isChecked())
+        selection.account = selectedText(m_comboCompte);
+    // The sum of every row by the store, the rows a window at a time: a period of ten years shows at once.
+    const double cumul = m_journal.postTotal(selection.post, selection.from, selection.to, selection.account);
+    m_found->showPostRows(selection);
+    m_searched = selection;
     m_cumul = cumul;
     m_soldePoste->setText(formatAmount(cumul));
     // A grid with rows always has a current row: screen readers need one.
@@ -414,12 +427,31 @@ void TDetailPoste::BtImprimeClick()
     page.cumul = m_cumul;
     page.cumulText = m_soldePoste->text();
     page.euro = m_accounts.currency() == currency::Euro;
-    page.rows.reserve(std::size_t(m_found->rowCount()));
-    for (int row = 0; row < m_found->rowCount(); ++row)
-        page.rows.push_back(m_found->operationAt(row));
+    // Before the first search there are no rows to print.
+    if (m_searched.from.isValid()) {
+        page.rows = [this, selection = m_searched](const Operation *after) {
+            return m_journal.postRows(
+                selection,
+                after ? std::optional<RowKey>(RowKey{after->date, after->number.value_or(0)}) : std::nullopt,
+                PrintWindow);
+        };
+    }
     const PostDetailReport report(std::move(page));
-    m_printer.print(m_btImprime, QStringLiteral("Détail par poste"),
-                    [&report](PrintCanvas &canvas) { report.draw(canvas); });
+    const QDate from = m_searched.from;
+    const qint64 days = from.isValid() ? from.daysTo(m_searched.to) + 1 : 1;
+    m_printer.print(m_btImprime, QStringLiteral("Détail par poste"), [&](PrintCanvas &canvas) {
+        // Page after page, with the progress of the dates printed and a cancel that abandons the pages.
+        const bool drawn = runWithProgress(this, PrintingProgress, [&](const ProgressFunction &progress) {
+            progress(0, days);
+            report.draw(canvas, [&](const Operation &lastRow) {
+                if (!progress(from.daysTo(lastRow.date) + 1, days))
+                    throw PrintCancelled();
+            });
+            return true;
+        });
+        if (!drawn)
+            throw PrintCancelled();
+    });
 }
 
 void TDetailPoste::BtRetourClick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/Journal.h"
 #include "ui/widgets/BandedBackground.h"
 
 #include <QString>
@@ -21,7 +22,6 @@ class Clock;
 class EnvironmentModels;
 class Help;
 class HintLine;
-class Journal;
 class JournalMonthModel;
 class Prompts;
 class ReportPrinter;
@@ -82,8 +82,10 @@ private:
     Prompts &m_prompts;
     Help &m_help;
     ReportPrinter &m_printer;
-    // The rows of the last completed search, in the journal grid's columns.
+    // The rows of the last completed search, in the journal grid's columns, read as the grid scrolls.
     JournalMonthModel *m_found;
+    // What the last completed search selected: the printed list reads its rows again, page after page.
+    PostSelection m_searched;
 
     // The period texts of the last search, also of one refused: the printed list shows them.
     QString m_dateDebut;

@@ -2,6 +2,7 @@
 
 #include "support/RecordingCanvas.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace talvane {
@@ -35,7 +36,15 @@ PostDetailPage page(std::vector<Operation> rows, double cumul)
     page.account = QStringLiteral("COURANT");
     page.cumul = cumul;
     page.cumulText = QStringLiteral("%1").arg(cumul, 0, 'f', 2);
-    page.rows = std::move(rows);
+    // Served three rows at a time, as the journal serves its windows, found by their number.
+    for (std::size_t n = 0; n < rows.size(); ++n)
+        rows[n].number = qint64(n + 1);
+    page.rows = [rows = std::move(rows)](const Operation *after) {
+        const std::size_t from = after ? std::size_t(*after->number) : 0;
+        const std::size_t to = std::min(rows.size(), from + 3);
+        return std::vector<Operation>(rows.begin() + std::ptrdiff_t(std::min(from, to)),
+                                      rows.begin() + std::ptrdiff_t(to));
+    };
     return page;
 }
 
@@ -148,6 +157,30 @@ TEST(PostDetailReport, AThousandRowsGoOnNineteenPagesAndTheLineClosesTheLastOne)
     EXPECT_EQ(canvas.textsOnPage(19).last().y, 150 + 39 * 50);
     EXPECT_TRUE(canvas.textsOnPage(19).last().text.contains(QStringLiteral("Ligne 999 ")));
     EXPECT_EQ(canvas.lines().last(), (RecordingCanvas::Line{19, 120, 2150, 1900, 2150}));
+}
+
+TEST(PostDetailReport, EachFullPageIsToldItsLastRowAndAStopThereEndsTheDrawing)
+{
+    std::vector<Operation> rows;
+    for (int n = 0; n < 200; ++n)
+        rows.push_back(expense(QDate(1999, 1, 1), 1.0, QStringLiteral("Ligne %1").arg(n)));
+    const PostDetailReport report(page(rows, -200.0));
+
+    QStringList told;
+    RecordingCanvas whole;
+    report.draw(whole, [&](const Operation &lastRow) { told << lastRow.label; });
+    EXPECT_EQ(told, (QStringList{QStringLiteral("Ligne 41"), QStringLiteral("Ligne 95"),
+                                 QStringLiteral("Ligne 149")}))
+        << "the last page, not full, is not told";
+    EXPECT_EQ(whole.pageCount(), 4);
+
+    struct Stop
+    {
+    };
+    RecordingCanvas stopped;
+    EXPECT_THROW(report.draw(stopped, [](const Operation &) { throw Stop(); }), Stop);
+    EXPECT_EQ(stopped.pageCount(), 1);
+    EXPECT_EQ(stopped.texts().size(), 6 + 42);
 }
 
 TEST(PostDetailReport, EachDrawingStartsAfreshAsAPreviewAsksForThePagesAgain)

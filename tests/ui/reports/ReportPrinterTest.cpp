@@ -4,6 +4,7 @@
 #include "core/UserError.h"
 #include "support/RecordingOutput.h"
 #include "support/RecordingPrompts.h"
+#include "ui/print/PrintCanvas.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -24,7 +25,7 @@ protected:
         bool noticeVisible = false;
         bool busy = false;
     };
-    ReportOutput::Drawing watching(During &during, const std::function<void()> &then = {})
+    ReportPrinter::Pages watching(During &during, const std::function<void()> &then = {})
     {
         return [&during, then, this](PrintCanvas &) {
             during.buttonEnabled = button.isEnabled();
@@ -58,6 +59,39 @@ TEST_F(ReportPrinterTest, TheFrameHoldsWhileThePagesAreDrawnAndIsPutBackAfter)
     expectPutBack();
     EXPECT_EQ(output.title(), QStringLiteral("Impression du Relevé Mensuel"));
     EXPECT_TRUE(prompts.isEmpty());
+}
+
+// The notice stood behind the preview for as long as the user looked at it.
+TEST_F(ReportPrinterTest, TheNoticeShowsOnlyWhileThePagesGoToAPrinterOrAFile)
+{
+    // The preview draws its pages, draws them again after a change of page setup, then the user prints.
+    output.setDestinations({PageDestination::Preview, PageDestination::Preview, PageDestination::Device});
+    QStringList steps;
+    const auto step = [&](const char *name) {
+        steps << QString::fromUtf8(name) + (notice.isVisible() ? QStringLiteral(": avis") : QString());
+    };
+    output.whileDrawing = [&](PageDestination destination) {
+        step(destination == PageDestination::Preview ? "aperçu" : "impression");
+    };
+    EXPECT_TRUE(printer.print(&button, QString(), [&](PrintCanvas &canvas) {
+        step("dessin");
+        canvas.textOut(0, 0, QStringLiteral("page"));
+    }));
+    step("fin");
+    EXPECT_EQ(steps,
+              (QStringList{QStringLiteral("dessin"), QStringLiteral("aperçu"), QStringLiteral("dessin"),
+                           QStringLiteral("aperçu"), QStringLiteral("dessin: avis"),
+                           QStringLiteral("impression: avis"), QStringLiteral("fin")}));
+    expectPutBack();
+}
+
+TEST_F(ReportPrinterTest, ADrawingStoppedByTheUserIsNoFailureAndPutsEverythingBack)
+{
+    During during;
+    EXPECT_FALSE(printer.print(&button, QString(), watching(during, [] { throw PrintCancelled(); })));
+    EXPECT_TRUE(during.noticeVisible);
+    expectPutBack();
+    EXPECT_TRUE(prompts.isEmpty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ReportPrinterTest, AFailureWhileDrawingIsToldAndPutsEverythingBack)

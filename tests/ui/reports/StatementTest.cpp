@@ -10,12 +10,12 @@
 #include "support/RecordingOutput.h"
 #include "support/RecordingPrompts.h"
 #include "support/WindowActivation.h"
-#include "ui/widgets/JournalGridColours.h"
 #include "ui/print/QPainterCanvas.h"
 #include "ui/reports/ReportPrinter.h"
 #include "ui/reports/StatementReport.h"
 #include "ui/reports/TReleve.h"
 #include "ui/widgets/HintLine.h"
+#include "ui/widgets/JournalGridColours.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -358,7 +358,7 @@ TEST(StatementPdf, StatementDrawnToAPdfFileReadsBackWithItsHeaderRowsAndTotals)
 
 // ---- the screen ----
 
-// An output that notes how the screen stands while its report is drawn, then records it.
+// An output that records the report and notes how the screen stands while its pages are drawn.
 class WatchedOutput final : public ReportOutput
 {
 public:
@@ -367,8 +367,10 @@ public:
 
     void show(const QString &jobTitle, const Drawing &draw) override
     {
-        if (whileDrawing)
-            whileDrawing();
+        recording.whileDrawing = [this](PageDestination) {
+            if (whileDrawing)
+                whileDrawing();
+        };
         recording.show(jobTitle, draw);
     }
 };

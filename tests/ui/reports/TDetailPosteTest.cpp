@@ -22,11 +22,14 @@
 #include <QEnterEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -105,11 +108,13 @@ protected:
         press("BtRecherche");
     }
 
-    // The grid's rows as shown: one text per row, its cells joined by "|".
+    // The grid's rows as the user sees them scrolling to the end: one text per row, its cells joined by "|".
     QStringList gridRows() const
     {
         QStringList rows;
-        const QAbstractItemModel *model = control<QTableView>(*m_screen, "DBGrid1")->model();
+        QAbstractItemModel *model = control<QTableView>(*m_screen, "DBGrid1")->model();
+        while (model->canFetchMore({}))
+            model->fetchMore({});
         for (int row = 0; row < model->rowCount(); ++row) {
             QStringList cells;
             for (int column = 0; column < model->columnCount(); ++column)
@@ -486,6 +491,100 @@ TEST_F(TDetailPosteTest, AThousandRowsAreFoundAndPrintedOnSeveralPages)
     EXPECT_EQ(canvas.texts().last().page, 19);
     EXPECT_EQ(canvas.lines().last(), (RecordingCanvas::Line{19, 120, 2150, 1900, 2150}));
     EXPECT_TRUE(prompts.isEmpty()) << printedErrors().toStdString();
+}
+
+// Ten years of a post were read whole before the grid showed anything, and again for the print.
+TEST_F(TDetailPosteTest, ALongPeriodIsReadAWindowAtATimeInTheOrderOfAFullRead)
+{
+    // 700 rows on 7 days of both accounts: every window of rows ends inside a day.
+    QVector<Operation> rows;
+    for (int n = 0; n < 700; ++n)
+        rows << labelled(debit(n % 3 ? Courant : Epargne, QDate(1999, 3, 7 - n % 7), 1.0 + n, Nourriture),
+                         QStringLiteral("Ligne %1").arg(n));
+    rows << debit(Courant, QDate(1999, 3, 4), 5000.0, Television);
+    add(rows);
+    open();
+    clickTous();
+    search(QDate(1999, 3, 1), QDate(1999, 3, 31));
+
+    // A full read of the file, in date order then number order, as the grid shows it.
+    QStringList expected;
+    QVector<Operation> all = JournalFixture::rows();
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Operation &a, const Operation &b) { return a.date < b.date; });
+    for (const Operation &row : all) {
+        if (row.post == Nourriture)
+            expected << row.date.toString(QStringLiteral("dd/MM/yyyy")) +
+                            QStringLiteral("|CARTE BANCAIRE||") + row.label +
+                            QStringLiteral("|%1||").arg(*row.debit, 0, 'f', 2);
+    }
+    ASSERT_EQ(expected.size(), 700);
+
+    QTableView *grid = control<QTableView>(screen(), "DBGrid1");
+    const int shownFirst = grid->model()->rowCount();
+    EXPECT_LT(shownFirst, 700) << "the search read only the first rows";
+    EXPECT_EQ(amount(), QStringLiteral("-245350.00")) << "the amount counts every row of the period";
+    // Scrolling down reads the next rows.
+    grid->scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_GT(grid->model()->rowCount(), shownFirst);
+    EXPECT_EQ(gridRows(), expected);
+
+    press("BtImprime");
+    QStringList printedRows = printed().mid(6);
+    ASSERT_EQ(printedRows.size(), 700);
+    EXPECT_EQ(printedRows.first(),
+              QStringLiteral("01/03/99 CARTE BANC Ligne 6                          7.00"));
+    EXPECT_EQ(printedRows.last(),
+              QStringLiteral("07/03/99 CARTE BANC Ligne 693                      694.00"));
+    EXPECT_EQ(output.canvas()->pageCount(), 14);
+    EXPECT_TRUE(prompts.isEmpty()) << printedErrors().toStdString();
+}
+
+TEST_F(TDetailPosteTest, CancellingThePrintStopsItAfterThePageBeingDrawn)
+{
+    QVector<Operation> rows;
+    for (int n = 0; n < 300; ++n)
+        rows << debit(Courant, QDate(1999, 3, 1 + n % 28), 1.0, Nourriture);
+    add(rows);
+    open();
+    search(QDate(1999, 3, 1), QDate(1999, 3, 31));
+    QWidget notice;
+    printer.setNotice(&notice);
+    QStringList whileDrawing;
+    output.whileDrawing = [&](PageDestination) {
+        const auto *progress = qobject_cast<QProgressDialog *>([] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->objectName() == QStringLiteral("Progression") && window->isVisible())
+                    return window;
+            return static_cast<QWidget *>(nullptr);
+        }());
+        whileDrawing << (progress ? progress->labelText() : QStringLiteral("pas de progression"));
+        whileDrawing << (notice.isVisible() ? QStringLiteral("avis") : QStringLiteral("pas d'avis"));
+        // The user presses "Annuler" while the first page is drawn.
+        QTimer::singleShot(0, [] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<QProgressDialog *>(window); dialog && dialog->isVisible())
+                    dialog->cancel();
+        });
+    };
+    press("BtImprime");
+
+    EXPECT_EQ(whileDrawing,
+              (QStringList{QStringLiteral("Mise en page du détail par poste..."), QStringLiteral("avis")}));
+    EXPECT_EQ(output.canvas()->pageCount(), 1) << "no page after the one being drawn";
+    EXPECT_EQ(output.canvas()->texts().size(), 6 + 42);
+    EXPECT_TRUE(prompts.isEmpty()) << "a cancel is not a failure: " << printedErrors().toStdString();
+    EXPECT_FALSE(notice.isVisible());
+    EXPECT_TRUE(button("BtImprime")->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->objectName() == QStringLiteral("Progression") && window->isVisible());
+
+    // The next print goes to the end.
+    output.whileDrawing = {};
+    press("BtImprime");
+    EXPECT_EQ(output.canvas()->texts().size(), 6 + 300);
 }
 
 TEST_F(TDetailPosteTest, AFailedPrintIsToldAndPutsTheScreenBack)
