@@ -2,7 +2,9 @@
 
 #include "core/UserError.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace talvane {
 
@@ -17,7 +19,15 @@ DataDirectoryLock::~DataDirectoryLock() = default;
 
 void DataDirectoryLock::take()
 {
-    if (m_file.tryLock(0))
+    // The lock records the application's name, and a later start takes the lock over when the process of
+    // that id runs a program of another name (the id was reused). Qt compares it with the executable's file
+    // name, not with the name the program gives itself ("Talvane99", which names its data location).
+    const QString ownName = QCoreApplication::applicationName();
+    if (QCoreApplication::instance())
+        QCoreApplication::setApplicationName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    const bool taken = m_file.tryLock(0);
+    QCoreApplication::setApplicationName(ownName);
+    if (taken)
         return;
     const QString shown = QDir::toNativeSeparators(m_directory);
     if (m_file.error() == QLockFile::LockFailedError) {

@@ -246,23 +246,23 @@ TEST_P(KilledSaveTest, OldFileStaysAndTheLeftoverIsRemovedNextTime)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
 
-    int pipe[2];
-    ASSERT_EQ(::pipe(pipe), 0);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        ::close(pipe[0]);
-        pausedSignal = pipe[1];
+        ::close(fds[0]);
+        pausedSignal = fds[1];
         if (!GetParam().unnamedFiles && !refuseUnnamedFiles())
             ::_exit(4);
         AtomicFile::setPauseBeforeCommit(pauseForTheKill);
         AtomicFile::replace(path, QByteArray(1 << 20, 'x'));
         ::_exit(5); // never reached: the pause waits for the kill
     }
-    ::close(pipe[1]);
+    ::close(fds[1]);
     char reached = 0;
-    const bool paused = ::read(pipe[0], &reached, 1) == 1;
-    ::close(pipe[0]);
+    const bool paused = ::read(fds[0], &reached, 1) == 1;
+    ::close(fds[0]);
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
