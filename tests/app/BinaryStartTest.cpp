@@ -64,17 +64,17 @@ QProcessEnvironment environment(const QString &home, bool offscreen)
     return env;
 }
 
-struct Run
+struct Finished
 {
     int exitCode = -1;
     QString out;
     QString err;
 };
 
-Run runToEnd(QProcess &process, const QStringList &arguments)
+Finished runToEnd(QProcess &process, const QStringList &arguments)
 {
     process.start(Binary, arguments);
-    Run run;
+    Finished run;
     if (!process.waitForFinished(30000)) {
         process.kill();
         process.waitForFinished();
@@ -133,7 +133,7 @@ TEST_P(CommandLineTest, AnswersWithoutDisplayAndCreatesNothing)
 
     QProcess process;
     process.setProcessEnvironment(environment(home.path(), false));
-    const Run run = runToEnd(process, GetParam().arguments(place.path()));
+    const Finished run = runToEnd(process, GetParam().arguments(place.path()));
     EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.err.toStdString();
     const QString out = GetParam().out(place.path());
     if (out.isNull())
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{
             "MissingDirectory", [](const QString &) { return QStringList{QStringLiteral("--data-dir")}; }, 2,
             nothing,
-            [](const QString &) { return usage(QStringLiteral("Valeur manquante après \"data-dir\".")); }},
+            [](const QString &) { return usage(QStringLiteral("Valeur manquante après \"--data-dir\".")); }},
         CommandCase{"EmptyDirectory",
                     [](const QString &) { return QStringList{QStringLiteral("--data-dir=")}; }, 2, nothing,
                     [](const QString &) {
@@ -226,7 +226,7 @@ TEST(CommandLineHelpTest, DescribesEachOptionInFrench)
     QTemporaryDir home;
     QProcess process;
     process.setProcessEnvironment(environment(home.path(), false));
-    const Run run = runToEnd(process, {QStringLiteral("--help")});
+    const Finished run = runToEnd(process, {QStringLiteral("--help")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     EXPECT_TRUE(run.out.startsWith(Help)) << run.out.toStdString();
@@ -253,7 +253,7 @@ TEST(CommandLineReadOnlyTest, DirectoryThatCannotBeWrittenIsRefused)
         GTEST_SKIP() << readOnly.skipReason();
     QProcess process;
     process.setProcessEnvironment(environment(home.path(), false));
-    const Run run = runToEnd(process, {QStringLiteral("--data-dir"), place.path()});
+    const Finished run = runToEnd(process, {QStringLiteral("--data-dir"), place.path()});
     readOnly.release();
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err,
@@ -289,11 +289,19 @@ TEST(OneProgramPerBookTest, SecondStartIsRefusedAndAStaleLockIsTakenOver)
     ASSERT_TRUE(first.waitForStarted());
     ASSERT_TRUE(waitFor([&] { return lockHolder(book.path()) == first.processId(); }))
         << "the first program never took the lock: " << first.readAllStandardError().toStdString();
-    const auto before = snapshot(book.path());
+    // Whatever the first program writes at its start is written before the second one comes.
+    auto before = snapshot(book.path());
+    for (int i = 0; i < 50; ++i) {
+        QThread::msleep(200);
+        const auto now = snapshot(book.path());
+        if (now == before)
+            break;
+        before = now;
+    }
 
     QProcess second;
     second.setProcessEnvironment(environment(home.path(), true));
-    const Run refused = runToEnd(second, arguments);
+    const Finished refused = runToEnd(second, arguments);
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(
         refused.err,
@@ -366,7 +374,7 @@ TEST(StartTest, SettingsFileThatIsNotTextEndsTheProgramWritingNothing)
     const auto before = snapshot(book.path());
     QProcess program;
     program.setProcessEnvironment(environment(home.path(), true));
-    const Run run = runToEnd(program, {QStringLiteral("--data-dir"), book.path()});
+    const Finished run = runToEnd(program, {QStringLiteral("--data-dir"), book.path()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err,
               QStringLiteral("Le fichier de paramètres « %1 » n'est pas un fichier texte lisible (il "
