@@ -149,8 +149,12 @@ public:
             return std::nullopt;
         m_encoder.resetState();
         QByteArray bytes = m_encoder.encode(text);
-        if (m_encoder.hasError() || decode(bytes) != text)
+        if (m_encoder.hasError() || decode(bytes) != text) {
+            // resetState() does not clear the ICU converter after a character it could not map: the next
+            // text would start with a substitute. A new converter starts clean.
+            m_encoder = QStringEncoder(Codec);
             return std::nullopt;
+        }
         return bytes;
     }
 
@@ -169,6 +173,7 @@ public:
         const QString back = decode(bytes);
         if (!failed && back == text)
             return bytes;
+        m_encoder = QStringEncoder(Codec); // see tryEncode()
         qsizetype i = 0;
         for (qsizetype b = 0; i < text.size() && b < back.size(); ++b) {
             const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;

@@ -305,6 +305,18 @@ TEST_F(IniFileFixture, CharacterCp1252CannotHoldIsRefusedAtTheSave)
     EXPECT_EQ(readRaw(), QByteArray("[Depenses]\n1=Caf\xE9\n2=Loyer\n"));
 }
 
+// After a refused character the converter started the next text with a substitute: every later write of
+// the same file was refused too, naming an invisible character.
+TEST_F(IniFileFixture, WriteAfterARefusedCharacterIsAcceptedRegression)
+{
+    IniFile ini(path());
+    EXPECT_THROW(ini.writeString(QStringLiteral("Depenses"), QStringLiteral("1"), QStringLiteral("✓")),
+                 UserError);
+    ASSERT_NO_THROW(ini.writeString(QStringLiteral("Depenses"), QStringLiteral("1"), QStringLiteral("Café")));
+    ini.save();
+    EXPECT_EQ(readRaw(), QByteArray("[Depenses]\r\n1=Caf\xE9\r\n"));
+}
+
 // A file that is not text (a NUL byte outside UTF-16, bytes its encoding cannot decode) is refused, naming
 // it: read as settings, it would have started a first run over the user's file.
 struct NotTextCase
