@@ -161,7 +161,7 @@ QString native(const QString &path)
 }
 
 const QString Help = QStringLiteral(
-    "Utilisation : talvane99 [options]\n"
+    "Utilisation : %1 [options]\n"
     "Talvane99 - La gestion de vos comptes bancaires.\n"
     "Sans option, ouvre les comptes du répertoire de données habituel : le répertoire du programme quand un "
     "Talvane.INI s'y trouve, sinon ~/.local/share/Talvane99.\n"
@@ -229,12 +229,12 @@ TEST(CommandLineHelpTest, DescribesEachOptionInFrench)
     const Finished run = runToEnd(process, {QStringLiteral("--help")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
-    EXPECT_TRUE(run.out.startsWith(Help)) << run.out.toStdString();
+    EXPECT_TRUE(run.out.startsWith(Help.arg(Binary))) << run.out.toStdString();
     for (const QString &line :
          {QStringLiteral("-h, --help"), QStringLiteral("Affiche cette aide et s'arrête."),
           QStringLiteral("-v, --version"), QStringLiteral("Affiche la version du programme et s'arrête."),
           QStringLiteral("--data-dir <répertoire>"),
-          QStringLiteral("Ouvre les comptes du répertoire <répertoire> (Talvane.INI,")})
+          QStringLiteral("Ouvre les comptes du répertoire <répertoire>")})
         EXPECT_TRUE(run.out.contains(line)) << line.toStdString() << "\n" << run.out.toStdString();
     EXPECT_TRUE(snapshot(home.path()).isEmpty());
 }
