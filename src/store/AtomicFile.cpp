@@ -3,10 +3,53 @@
 #include "core/UserError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 namespace talvane {
+
+namespace {
+
+AtomicFile::Pause pauseBeforeCommit = nullptr;
+
+// QSaveFile's temporary name: the file's own name, a dot and six random letters.
+bool isLeftoverName(const QString &name, const QString &fileName)
+{
+    constexpr qsizetype RandomLetters = 6;
+    if (name.size() != fileName.size() + 1 + RandomLetters || !name.startsWith(fileName) ||
+        name.at(fileName.size()) != u'.')
+        return false;
+    for (qsizetype i = fileName.size() + 1; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void AtomicFile::setPauseBeforeCommit(Pause pause)
+{
+    pauseBeforeCommit = pause;
+}
+
+QStringList AtomicFile::removeLeftovers(const QString &path)
+{
+    const QFileInfo info(path);
+    const QDir directory = info.absoluteDir();
+    const QString fileName = info.fileName();
+    QStringList removed;
+    const QStringList candidates =
+        directory.entryList({fileName + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : candidates) {
+        // The filter's wildcard ignores case on some systems: only the exact name counts.
+        if (isLeftoverName(name, fileName) && QFile::remove(directory.filePath(name)))
+            removed << directory.filePath(name);
+    }
+    return removed;
+}
 
 bool AtomicFile::isDiskFull(const QFileDevice &file)
 {
@@ -54,6 +97,8 @@ void AtomicFile::replace(const QString &path, const QByteArray &bytes, const QSt
         file.cancelWriting();
         throw failure(reason);
     }
+    if (pauseBeforeCommit)
+        pauseBeforeCommit();
     // commit() syncs the temporary file to disk before renaming it over the old one.
     if (!file.commit())
         throw failure(QStringLiteral("le remplacement du fichier a échoué (%1)").arg(file.errorString()));

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QFileDevice;
 
@@ -21,6 +22,18 @@ public:
 
     // Whether a failed write on file means that its disk is full (Qt reports ENOSPC as a resource error).
     static bool isDiskFull(const QFileDevice &file);
+
+    // Removes what replacements of path stopped by a crash left beside it: the temporary files named like
+    // path followed by "." and six letters. Other names are never touched. Linux normally writes the new
+    // content to an unnamed file, but it gets that name for an instant before the rename, and for the whole
+    // write on a file system without unnamed files. Call it only when no other process may be replacing
+    // path (under the data directory's lock). Returns the paths removed.
+    static QStringList removeLeftovers(const QString &path);
+
+    // For tests: called inside replace() once the new content is written, before it is synced and renamed
+    // into place; nullptr (the default) for none.
+    using Pause = void (*)();
+    static void setPauseBeforeCommit(Pause pause);
 };
 
 } // namespace talvane

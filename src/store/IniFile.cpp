@@ -16,6 +16,7 @@
 #include <QStringEncoder>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace talvane {
@@ -26,12 +27,15 @@ namespace {
 constexpr qsizetype MaxValueLength = 1023;
 constexpr auto Codec = "windows-1252";
 
+// A line read from a UTF-8 or UTF-16 file that cp1252 cannot hold has no bytes yet: its text is kept and
+// encoded when the file is saved, which refuses it then with the usual message, naming the character.
 struct Line
 {
     QByteArray raw; // as in the file, without its line ending; rebuilt when the entry changes
     bool isEntry = false;
     QString key;
     QString value;
+    std::optional<QString> unencoded; // the whole line, when raw could not be made from it
 };
 
 struct Section
@@ -41,7 +45,40 @@ struct Section
     QByteArray header;
     std::vector<Line> lines;
     bool erased = false; // kept in place so that the index's positions stay valid; never written
+    std::optional<QString> unencodedHeader;
 };
+
+// How the file's bytes are text. Without a byte order mark the file is cp1252, as the program writes it;
+// an editor may have saved it in UTF-8 or UTF-16 with a mark, which says so unambiguously. UTF-8 without a
+// mark is not guessed: cp1252 reads every byte sequence, and the guess would be wrong for some of them.
+struct Encoding
+{
+    qsizetype markLength = 0; // 0: cp1252
+    std::optional<QStringConverter::Encoding> unicode;
+};
+
+// Qt's UTF-16 decoder passes surrogates through unchecked; half a pair is no character.
+bool hasLoneSurrogate(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (text.at(i).isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+Encoding encodingOf(const QByteArray &content)
+{
+    if (content.startsWith("\xEF\xBB\xBF"))
+        return {3, QStringConverter::Utf8};
+    if (content.startsWith("\xFF\xFE"))
+        return {2, QStringConverter::Utf16LE};
+    if (content.startsWith("\xFE\xFF"))
+        return {2, QStringConverter::Utf16BE};
+    return {};
+}
 
 // Where an entry stands. Entries never move: a new line goes before the blank lines at a section's end,
 // which are never entries.
@@ -105,6 +142,22 @@ public:
         return m_decoder.decode(bytes);
     }
 
+    // The cp1252 bytes of text, or nothing when cp1252 cannot hold all of it.
+    std::optional<QByteArray> tryEncode(const QString &text)
+    {
+        if (!m_encoder.isValid())
+            return std::nullopt;
+        m_encoder.resetState();
+        QByteArray bytes = m_encoder.encode(text);
+        if (m_encoder.hasError() || decode(bytes) != text) {
+            // resetState() does not clear the ICU converter after a character it could not map: the next
+            // text would start with a substitute. A new converter starts clean.
+            m_encoder = QStringEncoder(Codec);
+            return std::nullopt;
+        }
+        return bytes;
+    }
+
     QByteArray encode(const QString &text)
     {
         if (!m_encoder.isValid())
@@ -120,6 +173,7 @@ public:
         const QString back = decode(bytes);
         if (!failed && back == text)
             return bytes;
+        m_encoder = QStringEncoder(Codec); // see tryEncode()
         qsizetype i = 0;
         for (qsizetype b = 0; i < text.size() && b < back.size(); ++b) {
             const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
@@ -212,7 +266,9 @@ struct IniFile::Impl
     QByteArray lineEnd = "\r\n";        // the Windows form for a new file; an existing file keeps its own
 
     void load();
-    void parseLine(QByteArray raw);
+    UserError notText() const;
+    template <typename Text, typename Take> void splitLines(Text content, Take take);
+    void parseLine(QByteArray raw, const QString &decoded, std::optional<QString> unencoded);
     void addSection(Section section);
     const Line *find(const QString &section, const QString &key) const;
 };
@@ -233,40 +289,80 @@ void IniFile::Impl::load()
             QStringLiteral("Impossible de lire le fichier de paramètres « %1 ».").arg(nativePath(path)));
 
     sections.push_back(Section{});
-    const char *data = content.constData();
+    const Encoding encoding = encodingOf(content);
+    if (!encoding.unicode) {
+        // A NUL byte is no text in cp1252: the file is some other kind of file (or UTF-16 without its mark),
+        // and reading it as settings would start a first run over it.
+        if (content.contains('\0'))
+            throw notText();
+        splitLines(QByteArrayView(content), [this](QByteArrayView line) {
+            parseLine(line.toByteArray(), codec.decode(line), std::nullopt);
+        });
+        return;
+    }
+    QStringDecoder decoder(*encoding.unicode,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    const QByteArrayView body = QByteArrayView(content).sliced(encoding.markLength);
+    const QString text = decoder.decode(body);
+    const bool oddUtf16 = *encoding.unicode != QStringConverter::Utf8 && body.size() % 2 != 0;
+    if (decoder.hasError() || oddUtf16 || text.contains(QChar(0)) || hasLoneSurrogate(text))
+        throw notText();
+    splitLines(QStringView(text), [this](QStringView line) {
+        const QString decoded = line.toString();
+        // What cp1252 holds is kept as its bytes, which the save writes back; the rest waits for the save
+        // that will refuse it.
+        const std::optional<QByteArray> bytes = codec.tryEncode(decoded);
+        parseLine(bytes.value_or(QByteArray()), decoded, bytes ? std::nullopt : std::optional(decoded));
+    });
+}
+
+UserError IniFile::Impl::notText() const
+{
+    return UserError(QStringLiteral("Le fichier de paramètres « %1 » n'est pas un fichier texte lisible (il "
+                                    "contient des octets nuls ou des caractères non valides) : il n'a été ni "
+                                    "lu ni modifié. Remplacez-le par une copie saine (une sauvegarde de "
+                                    "Talvane.INI), enregistrée en texte Windows occidental, UTF-8 ou UTF-16.")
+                         .arg(nativePath(path)));
+}
+
+template <typename Text, typename Take> void IniFile::Impl::splitLines(Text content, Take take)
+{
+    const auto unit = [&content](qsizetype i) -> char16_t {
+        if constexpr (std::is_same_v<Text, QStringView>)
+            return content[i].unicode();
+        else
+            return char16_t(uchar(content[i]));
+    };
     const qsizetype size = content.size();
     bool lineEndKnown = false;
     qsizetype start = 0;
     while (start < size) {
         qsizetype end = start;
-        while (end < size && data[end] != '\n' && data[end] != '\r')
+        while (end < size && unit(end) != u'\n' && unit(end) != u'\r')
             ++end;
         // CR LF is one line end; a lone CR or a lone LF is one too, as on the platform the file comes from.
-        const qsizetype breakLength = end + 1 < size && data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1;
+        const bool crLf = end + 1 < size && unit(end) == u'\r' && unit(end + 1) == u'\n';
         if (!lineEndKnown && end < size) {
-            lineEnd = QByteArray(data + end, breakLength);
+            lineEnd = crLf ? QByteArray("\r\n") : unit(end) == u'\r' ? QByteArray("\r") : QByteArray("\n");
             lineEndKnown = true;
         }
-        parseLine(QByteArray(data + start, end - start));
-        start = end + breakLength;
+        take(content.sliced(start, end - start));
+        start = end + (crLf ? 2 : 1);
     }
 }
 
-void IniFile::Impl::parseLine(QByteArray raw)
+void IniFile::Impl::parseLine(QByteArray raw, const QString &decoded, std::optional<QString> unencoded)
 {
-    // A NUL ends what the line says, as it ends the value for the Windows reader; the bytes after it stay
-    // in the file but are never read.
-    const qsizetype nul = raw.indexOf('\0');
-    const QString text =
-        trimBlanks(codec.decode(nul < 0 ? QByteArrayView(raw) : QByteArrayView(raw).first(nul)));
+    const QString text = trimBlanks(decoded);
     if (text.startsWith(u'[')) {
         qsizetype close = text.indexOf(u']');
         if (close < 0)
             close = text.size();
-        addSection(Section{trimBlanks(text.mid(1, close - 1)), true, std::move(raw), {}});
+        addSection(Section{
+            trimBlanks(text.mid(1, close - 1)), true, std::move(raw), {}, false, std::move(unencoded)});
         return;
     }
-    Line line{std::move(raw), false, {}, {}};
+    Line line{std::move(raw), false, {}, {}, std::move(unencoded)};
     const qsizetype equals = text.indexOf(u'=');
     if (equals > 0 && !text.startsWith(u';')) {
         line.isEntry = true;
@@ -346,12 +442,12 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     const QString sectionName = folded(section);
     auto named = d->index.find(sectionName);
     if (named == d->index.end()) {
-        d->addSection(Section{section, true, '[' + sectionBytes + ']', {}});
+        d->addSection(Section{section, true, '[' + sectionBytes + ']', {}, false, std::nullopt});
         named = d->index.find(sectionName);
     }
     const QString keyName = folded(key);
     if (const auto entry = named->keys.constFind(keyName); entry != named->keys.constEnd()) {
-        d->sections[entry->section].lines[entry->line] = Line{std::move(raw), true, key, value};
+        d->sections[entry->section].lines[entry->line] = Line{std::move(raw), true, key, value, std::nullopt};
         return;
     }
     // A new key goes into the first section of that name, after its last non-blank line, before the
@@ -362,7 +458,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     while (position != lines.begin() && (position - 1)->raw.trimmed().isEmpty())
         --position;
     const std::size_t line = std::size_t(position - lines.begin());
-    lines.insert(position, Line{std::move(raw), true, key, value});
+    lines.insert(position, Line{std::move(raw), true, key, value, std::nullopt});
     named->keys.insert(keyName, Position{target, line});
 }
 
@@ -399,9 +495,10 @@ void IniFile::save()
         if (s.erased)
             continue;
         if (s.headed)
-            content.append(s.header).append(d->lineEnd);
+            content.append(s.unencodedHeader ? d->codec.encode(*s.unencodedHeader) : s.header)
+                .append(d->lineEnd);
         for (const Line &line : s.lines)
-            content.append(line.raw).append(d->lineEnd);
+            content.append(line.unencoded ? d->codec.encode(*line.unencoded) : line.raw).append(d->lineEnd);
     }
     AtomicFile::replace(d->path, content, QStringLiteral("le fichier de paramètres"));
 }

@@ -10,11 +10,13 @@ namespace talvane {
 // One routine's view of an INI settings file in cp1252, with the rules of Windows profile strings:
 // section and key names match without regard to case (accented letters too), a value is at most 1023
 // characters, the first of two duplicate keys wins. The whole file is read at construction (a missing file
-// is an empty one; an existing file that cannot be read throws UserError). CR LF, LF and a lone CR each end
-// a line, and a NUL ends what a line says; lines without "=" and stray bytes are kept as they are but never
-// read as keys. Names are indexed, so reading or writing n keys takes time in proportion to n. Changes stay
-// in memory until save(), which replaces the file atomically (AtomicFile): a crash or a full disk never
-// leaves it half written.
+// is an empty one; an existing file that cannot be read throws UserError). The file is cp1252 unless it
+// starts with a UTF-8 or UTF-16 (LE or BE) byte order mark, when it is read in that encoding and written
+// back in cp1252 at the next save(); a file with a NUL byte (outside UTF-16) or that its encoding cannot
+// decode is not a settings file and throws UserError naming it. CR LF, LF and a lone CR each end a line;
+// lines without "=" and stray bytes are kept as they are but never read as keys. Names are indexed, so
+// reading or writing n keys takes time in proportion to n. Changes stay in memory until save(), which
+// replaces the file atomically (AtomicFile): a crash or a full disk never leaves it half written.
 class IniFile
 {
 public:
@@ -42,7 +44,8 @@ public:
     void eraseSection(const QString &section);
 
     // Throws UserError naming the file when it cannot be written (read-only file, directory that does
-    // not exist or refuses writing, full disk); the file on disk is then unchanged.
+    // not exist or refuses writing, full disk), or when a line read from a UTF-8 or UTF-16 file holds a
+    // character that cp1252 cannot; the file on disk is then unchanged.
     void save();
 
 private:

@@ -2,6 +2,7 @@
 
 #include "core/UserError.h"
 #include "store/JournalSchema.h"
+#include "store/Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,9 +181,17 @@ JournalInfo JournalConnection::checkAccess(const QString &password) const
     if (info.format < 1 || info.identity.isEmpty())
         throw notAJournal(shownPath());
     if (!info.accepts(password)) {
+        // The password comes from the settings file beside the journal: a changed key there is the cause,
+        // not a damaged journal.
+        const QString settingsFile =
+            QDir::toNativeSeparators(settings::pathIn(QFileInfo(m_path).absolutePath()));
         throw UserError(
-            QStringLiteral("Mot de passe de la table %1 incorrect : le journal ne peut pas être ouvert.")
-                .arg(shownPath()));
+            QStringLiteral("Le mot de passe de table donné par le fichier de paramètres %1 (section "
+                           "[Securite], clé MotPasseTable) n'ouvre pas le journal %2. Le journal "
+                           "n'est pas en cause et n'a pas été modifié : remettez dans %1 le mot de "
+                           "passe de table avec lequel ce journal a été créé (MARVEK quand la clé "
+                           "manque).")
+                .arg(settingsFile, shownPath()));
     }
     return info;
 }

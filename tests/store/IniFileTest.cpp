@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"StoredErrorReadsAsError", "[A]\nk=ERROR\n", "A", "k", "ERROR"},
         ReadCase{"LineWithoutEqualsIsNoKey", "[A]\nk\n", "A", "k", "ERROR"},
         ReadCase{"GarbageLineSkipped", "[A]\nthis is not a key\nk=v\n", "A", "k", "v"},
-        ReadCase{"GarbageBytesTolerated", bytes("[A]\n\x81\x00\xFF\xFE\x9D junk\nk=v\n"), "A", "k", "v"},
+        ReadCase{"GarbageBytesTolerated", bytes("[A]\n\x81\xFF\xFE\x9D junk\nk=v\n"), "A", "k", "v"},
         ReadCase{"CommentIsNoKey", "[A]\n;k=v\n", "A", ";k", "ERROR"},
         ReadCase{"KeyBeforeAnySectionIgnored", "k=v\n[A]\n", "A", "k", "ERROR"},
         ReadCase{"KeyOfOtherSectionNotRead", "[A]\nk=v\n[B]\n", "B", "k", "ERROR"},
@@ -155,8 +155,8 @@ TEST_F(IniFileFixture, MixedLineEndsEachEndALine)
             << key;
 }
 
-// A value with a stray CR or a NUL was read whole, and then every save failed with "contient un saut de
-// ligne" (the message itself cut at the NUL when shown).
+// A value with a stray CR was read whole, and then every save failed with "contient un saut de ligne". (A
+// NUL byte makes the file one that is not text: see the encodings below.)
 struct StrayByteCase
 {
     const char *name;
@@ -191,15 +191,10 @@ TEST_P(StrayCrOrNulMakesEverySaveFailRegression, WhatIsReadCanBeWrittenBack)
 const QString Eau = QStringLiteral("Eau");
 const QString Loyer = QStringLiteral("Loyer");
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StrayCrOrNulMakesEverySaveFailRegression,
-    ::testing::Values(
-        StrayByteCase{"CrInValue", "[Depenses]\r\n1=Eau\rGaz\r\n2=Loyer\r\n", {Eau, Loyer}},
-        StrayByteCase{"NulInValue", bytes("[Depenses]\n1=Eau\0Gaz\n2=Loyer\n"), {Eau, Loyer}},
-        StrayByteCase{"NulAtStartOfValueEndsTheList", bytes("[Depenses]\n1=Eau\n2=\0Gaz\n3=Loyer\n"), {Eau}},
-        StrayByteCase{"NulBeforeEqualsMakesNoKey", bytes("[Depenses]\n1=Eau\n2\0=Gaz\n3=Loyer\n"), {Eau}},
-        StrayByteCase{"NulInSectionHeader", bytes("[Depenses\0 vieux]\n1=Eau\n"), {Eau}}),
-    [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StrayCrOrNulMakesEverySaveFailRegression,
+                         ::testing::Values(StrayByteCase{
+                             "CrInValue", "[Depenses]\r\n1=Eau\rGaz\r\n2=Loyer\r\n", {Eau, Loyer}}),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(IniFileFixture, RefusedNulIsShownNotCut)
 {
@@ -215,6 +210,161 @@ TEST_F(IniFileFixture, RefusedNulIsShownNotCut)
             << error.what();
     }
 }
+
+// ---- Encodings -----------------------------------------------------------------------------------------
+
+// An editor may save the file in UTF-8 or UTF-16 with a byte order mark: the first section vanished behind
+// a UTF-8 mark, and a UTF-16 file read as nothing at all (the chosen password refused, "QUELVO" opening an
+// empty book, the first quit writing the defaults over it). Each is read in its encoding and written back in
+// cp1252; without a mark the file is cp1252, even when its bytes happen to be UTF-8.
+struct EncodingCase
+{
+    const char *name;
+    QByteArray file;
+    const char *name1;  // [Comptes] NOM1 as read, UTF-8
+    QByteArray written; // the file after NOM2 is written and saved
+};
+
+void PrintTo(const EncodingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class IniEncodingTest : public IniFileFixture, public ::testing::WithParamInterface<EncodingCase>
+{
+};
+
+TEST_P(IniEncodingTest, ReadsInItsEncodingAndWritesBackCp1252)
+{
+    writeRaw(GetParam().file);
+    {
+        IniFile ini(path());
+        EXPECT_EQ(ini.readString(QStringLiteral("Comptes"), QStringLiteral("NOM1")).toStdString(),
+                  GetParam().name1);
+        EXPECT_EQ(ini.readString(QStringLiteral("Code"), QStringLiteral("Passe")), QStringLiteral("656667"));
+        ini.writeString(QStringLiteral("Comptes"), QStringLiteral("NOM2"), QStringLiteral("Dépôt"));
+        ini.save();
+    }
+    EXPECT_EQ(readRaw(), GetParam().written);
+}
+
+// The same text in each encoding: "[Comptes]", "NOM1=Épargne €", "[Code]", "Passe=656667", CR LF ends.
+QByteArray utf16(const QString &text, bool bigEndian)
+{
+    QByteArray out = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        out.append(bigEndian ? high : low).append(bigEndian ? low : high);
+    }
+    return out;
+}
+
+const QString Sample = QStringLiteral("[Comptes]\r\nNOM1=Épargne €\r\n[Code]\r\nPasse=656667\r\n");
+const QByteArray SampleWritten =
+    "[Comptes]\r\nNOM1=\xC9pargne \x80\r\nNOM2=D\xE9p\xF4t\r\n[Code]\r\nPasse=656667\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, IniEncodingTest,
+    ::testing::Values(
+        EncodingCase{"Cp1252", "[Comptes]\r\nNOM1=\xC9pargne \x80\r\n[Code]\r\nPasse=656667\r\n", "Épargne €",
+                     SampleWritten},
+        EncodingCase{"Utf8WithMark", "\xEF\xBB\xBF" + Sample.toUtf8(), "Épargne €", SampleWritten},
+        EncodingCase{"Utf16LittleEndian", utf16(Sample, false), "Épargne €", SampleWritten},
+        EncodingCase{"Utf16BigEndian", utf16(Sample, true), "Épargne €", SampleWritten},
+        EncodingCase{"Utf16LfEnds", utf16(QStringLiteral("[Comptes]\nNOM1=a\n[Code]\nPasse=656667\n"), false),
+                     "a", "[Comptes]\nNOM1=a\nNOM2=D\xE9p\xF4t\n[Code]\nPasse=656667\n"},
+        // Not guessed: UTF-8 bytes without a mark are cp1252 text and stay as they are.
+        EncodingCase{"Utf8WithoutMarkStaysCp1252",
+                     "[Comptes]\r\nNOM1=\xC3\x89pargne\r\n[Code]\r\nPasse=656667\r\n", "Ã‰pargne",
+                     "[Comptes]\r\nNOM1=\xC3\x89pargne\r\nNOM2=D\xE9p\xF4t\r\n[Code]\r\nPasse=656667\r\n"}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+// A line that cp1252 cannot hold is read, and refused only by the save, with the usual message; once the
+// program has written that key again, the file saves.
+TEST_F(IniFileFixture, CharacterCp1252CannotHoldIsRefusedAtTheSave)
+{
+    const QByteArray original = "\xEF\xBB\xBF[Depenses]\n1=Caf\xC3\xA9 \xE2\x9C\x93\n2=Loyer\n";
+    writeRaw(original);
+    IniFile ini(path());
+    EXPECT_EQ(settings::readList(ini, QStringLiteral("Depenses")),
+              QStringList({QStringLiteral("Café ✓"), QStringLiteral("Loyer")}));
+    try {
+        ini.save();
+        FAIL() << "✓ has no cp1252 byte";
+    } catch (const UserError &error) {
+        EXPECT_EQ(
+            error.message(),
+            QStringLiteral("Le caractère « ✓ » du texte « 1=Café ✓ » ne peut pas être enregistré dans le "
+                           "fichier de paramètres « %1 » (codage Windows occidental).")
+                .arg(QDir::toNativeSeparators(path())));
+    }
+    EXPECT_EQ(readRaw(), original) << "a refused save leaves the file as it was";
+    ini.writeString(QStringLiteral("Depenses"), QStringLiteral("1"), QStringLiteral("Café"));
+    ASSERT_NO_THROW(ini.save());
+    EXPECT_EQ(readRaw(), QByteArray("[Depenses]\n1=Caf\xE9\n2=Loyer\n"));
+}
+
+// After a refused character the converter started the next text with a substitute: every later write of
+// the same file was refused too, naming an invisible character.
+TEST_F(IniFileFixture, WriteAfterARefusedCharacterIsAcceptedRegression)
+{
+    IniFile ini(path());
+    EXPECT_THROW(ini.writeString(QStringLiteral("Depenses"), QStringLiteral("1"), QStringLiteral("✓")),
+                 UserError);
+    ASSERT_NO_THROW(ini.writeString(QStringLiteral("Depenses"), QStringLiteral("1"), QStringLiteral("Café")));
+    ini.save();
+    EXPECT_EQ(readRaw(), QByteArray("[Depenses]\r\n1=Caf\xE9\r\n"));
+}
+
+// A file that is not text (a NUL byte outside UTF-16, bytes its encoding cannot decode) is refused, naming
+// it: read as settings, it would have started a first run over the user's file.
+struct NotTextCase
+{
+    const char *name;
+    QByteArray file;
+};
+
+void PrintTo(const NotTextCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class IniNotTextTest : public IniFileFixture, public ::testing::WithParamInterface<NotTextCase>
+{
+};
+
+TEST_P(IniNotTextTest, IsRefusedNamingTheFile)
+{
+    writeRaw(GetParam().file);
+    try {
+        IniFile ini(path());
+        FAIL() << "a file that is not text must not read as settings";
+    } catch (const UserError &error) {
+        EXPECT_EQ(
+            error.message(),
+            QStringLiteral("Le fichier de paramètres « %1 » n'est pas un fichier texte lisible (il contient "
+                           "des octets nuls ou des caractères non valides) : il n'a été ni lu ni modifié. "
+                           "Remplacez-le par une copie saine (une sauvegarde de Talvane.INI), enregistrée "
+                           "en texte Windows occidental, UTF-8 ou UTF-16.")
+                .arg(QDir::toNativeSeparators(path())));
+    }
+    EXPECT_EQ(readRaw(), GetParam().file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniNotTextTest,
+    ::testing::Values(
+        NotTextCase{"NulInValue", bytes("[Depenses]\n1=Eau\0Gaz\n")},
+        NotTextCase{"NulInSectionHeader", bytes("[Depenses\0 vieux]\n1=Eau\n")},
+        NotTextCase{"Utf16WithoutMark", utf16(QStringLiteral("[Code]\r\nPasse=656667\r\n"), false).mid(2)},
+        NotTextCase{"PngImage", bytes("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10")},
+        NotTextCase{"InvalidUtf8AfterMark", "\xEF\xBB\xBF[Comptes]\nNOM1=\xC3\x28\n"},
+        NotTextCase{"Utf8CutInACharacter", "\xEF\xBB\xBF[Comptes]\nNOM1=\xC3"},
+        NotTextCase{"Utf16OddLength", utf16(QStringLiteral("[Code]\n"), false) + 'P'},
+        NotTextCase{"Utf16LoneSurrogate", utf16(QStringLiteral("[Code]\nPasse=") + QChar(0xD800), true)},
+        NotTextCase{"Utf16NulCharacter", utf16(QStringLiteral("[Code]\nPasse=") + QChar(0), false)}),
+    [](const auto &row) { return std::string(row.param.name); });
 
 // ---- Names as the lookups fold them ------------------------------------------------------------------
 

@@ -188,13 +188,22 @@ TEST_F(JournalFilesTest, WrongTablePasswordIsRefusedAndNothingIsWritten)
     const QByteArray companion = contentOf(fixture.companionPath());
 
     Journal journal(fixture.directory(), QStringLiteral("AUTRE"));
-    EXPECT_TRUE(errorOf([&] { journal.open(); }).contains(QStringLiteral("Mot de passe")));
+    // The password comes from Talvane.INI: the message sends the user there, not to a damaged journal.
+    const QString refusal =
+        QStringLiteral(
+            "Le mot de passe de table donné par le fichier de paramètres %1 (section [Securite], clé "
+            "MotPasseTable) n'ouvre pas le journal %2. Le journal n'est pas en cause et n'a pas été "
+            "modifié : remettez dans %1 le mot de passe de table avec lequel ce journal a été créé "
+            "(MARVEK quand la clé manque).")
+            .arg(QDir::toNativeSeparators(QDir(fixture.directory()).filePath(QStringLiteral("Talvane.INI"))),
+                 QDir::toNativeSeparators(fixture.databasePath()));
+    EXPECT_EQ(errorOf([&] { journal.open(); }), refusal);
     EXPECT_FALSE(journal.isOpen());
     EXPECT_EQ(contentOf(fixture.databasePath()), database);
     EXPECT_EQ(contentOf(fixture.companionPath()), companion);
 
     ASSERT_TRUE(QFile::remove(fixture.companionPath()));
-    EXPECT_TRUE(errorOf([&] { journal.open(); }).contains(QStringLiteral("Mot de passe")))
+    EXPECT_EQ(errorOf([&] { journal.open(); }), refusal)
         << "the check in BANQUE.DB refuses it without its companion too";
     EXPECT_FALSE(QFile::exists(fixture.companionPath())) << "no companion is rebuilt for a wrong password";
 

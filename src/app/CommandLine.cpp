@@ -1,0 +1,60 @@
+#include "app/CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+namespace talvane {
+
+CommandLine CommandLine::read(const QStringList &arguments, const QString &version)
+{
+    const QString program =
+        arguments.isEmpty() ? QStringLiteral("talvane99") : QFileInfo(arguments.first()).fileName();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Talvane99 - La gestion de vos comptes bancaires.\n"
+                       "Sans option, ouvre les comptes du répertoire de données habituel : le répertoire du "
+                       "programme quand un Talvane.INI s'y trouve, sinon ~/.local/share/Talvane99."));
+    // Our own help and version options rather than Qt's, whose --help-all lists options of Qt's own.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Affiche cette aide et s'arrête."));
+    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
+                                           QStringLiteral("Affiche la version du programme et s'arrête."));
+    const QCommandLineOption dataDir(
+        QStringLiteral("data-dir"),
+        QStringLiteral(
+            "Ouvre les comptes du répertoire <répertoire> (Talvane.INI, BANQUE.DB, BANQUE.PX), qui "
+            "doit exister et être accessible en écriture."),
+        QStringLiteral("répertoire"));
+    parser.addOption(help);
+    parser.addOption(versionOption);
+    parser.addOption(dataDir);
+
+    CommandLine result;
+    const auto refuse = [&](const QString &message) {
+        result.action = Action::Error;
+        result.text = QStringLiteral("%1 : %2\nPour l'aide : %1 --help\n").arg(program, message);
+        return result;
+    };
+    if (!parser.parse(arguments))
+        return refuse(parser.errorText());
+    if (parser.isSet(help)) {
+        result.action = Action::Help;
+        result.text = parser.helpText();
+        return result;
+    }
+    if (parser.isSet(versionOption)) {
+        result.action = Action::Version;
+        result.text = QStringLiteral("Talvane99 %1\n").arg(version);
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return refuse(QStringLiteral("argument inattendu « %1 ».").arg(parser.positionalArguments().first()));
+    if (parser.values(dataDir).size() > 1)
+        return refuse(QStringLiteral("l'option --data-dir est donnée plusieurs fois."));
+    result.dataDirectory = parser.value(dataDir);
+    if (parser.isSet(dataDir) && result.dataDirectory.isEmpty())
+        return refuse(QStringLiteral("l'option --data-dir demande un répertoire non vide."));
+    return result;
+}
+
+} // namespace talvane

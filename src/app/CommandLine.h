@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace talvane {
+
+// What the command line asks. Read without any application object, so that the decision needs no display;
+// the texts are Qt's parser texts in the language of the translators installed when it is read (French
+// once qtbase_fr is loaded) around the program's own French descriptions.
+struct CommandLine
+{
+    enum class Action { Run, Help, Version, Error };
+
+    static constexpr int UsageExitCode = 2; // a wrong command line, or a --data-dir that cannot be used
+
+    Action action = Action::Run;
+    QString dataDirectory; // from --data-dir; empty: the usual rule (store/DataDirectory)
+    QString text;          // the help, the version line or the error message, ending with a line break
+
+    static CommandLine read(const QStringList &arguments, const QString &version);
+};
+
+} // namespace talvane
