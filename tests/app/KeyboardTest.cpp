@@ -309,6 +309,34 @@ TEST_P(EscapeInAnOpenList, ClosedTheScreenAndLostTheEntry)
     EXPECT_FALSE(screen->isVisible());
 }
 
+// Escape goes through to the window from every kind of control a screen holds: none of them keeps the
+// key for itself.
+TEST(EscapeTest, ControlKeptEscapeFromTheScreen)
+{
+    ProgramFixture f;
+    ASSERT_TRUE(f.startWithDefaultPassword());
+    const std::pair<Screen, const char *> screens[] = {
+        {Screen::Journal, "Operation"}, {Screen::Statistics, "Statis"}, {Screen::LoanCalculator, "Interets"}};
+    const std::vector<const char *> controls[] = {
+        {"ComboCompte", "Saisie_Libelle", "DBGrid1", "OpeAuto", "BtAjouter"},
+        {"ButStatDep", "BoxAnnee", "BtImprime"},
+        {"Saisie_Pret", "BtEmprunt"}};
+    for (std::size_t i = 0; i < std::size(screens); ++i) {
+        for (const char *name : controls[i]) {
+            QWidget *screen = openScreen(f, screens[i].first, screens[i].second);
+            QWidget *focused = control<QWidget>(*screen, name);
+            focused->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(focused->hasFocus()) << name;
+            QTest::keyClick(focused, Qt::Key_Escape);
+            EXPECT_FALSE(screen->isVisible()) << screens[i].second << " " << name;
+            screen->hide();
+            // The menu underneath takes the activation back, as when the user returns to it.
+            f.program().mainWindow().activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f.program().mainWindow()));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Screens, EscapeInAnOpenList,
     ::testing::Values(EscapeCase{Screen::Journal, "Operation", "Saisie_Libelle", "BoxJour", "Moyens"},
