@@ -12,11 +12,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -77,6 +79,36 @@ TEST_F(AccessibilityTest, StatusLineNamedLigneDAideWhileAHintShows)
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
     QApplication::sendEvent(control<QPushButton>(menu, "BtQuitter"), &enter);
     EXPECT_EQ(accessibleName(menu.statusBar()), QStringLiteral("A bientôt..."));
+}
+
+// A figure that a caption names is read with its caption and its current value: neither the bare
+// number nor a fixed name that hides it.
+TEST(CaptionedFiguresTest, FigureReadWithoutItsCaption)
+{
+    ProgramFixture f;
+    ASSERT_TRUE(f.startWithDefaultPassword());
+    const struct
+    {
+        Screen screen;
+        const char *window;
+        const char *figure;
+        const char *read;
+    } cases[] = {
+        {Screen::PostDetail, "DetailPoste", "SoldePoste", "Montant cumulé : 0.00"},
+        {Screen::Statistics, "Statis", "LbCumul", "Cumul du poste: 0.00"},
+    };
+    for (const auto &c : cases) {
+        f.program().open(c.screen);
+        QWidget *screen = nullptr;
+        for (QWidget *window : f.program().windows()) {
+            if (window->objectName() == QLatin1String(c.window))
+                screen = window;
+        }
+        ASSERT_NE(screen, nullptr) << c.window;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen)) << c.window;
+        EXPECT_EQ(accessibleName(control<QLabel>(*screen, c.figure)), QString::fromUtf8(c.read)) << c.window;
+        screen->hide();
+    }
 }
 
 TEST_F(AccessibilityTest, UnnamedListsAndBoxes)

@@ -258,14 +258,12 @@ QWidget *TDetailPoste::amountArea()
             .arg(AmountGround.name()));
     m_soldePoste->setMinimumWidth(160);
     m_soldePoste->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Its text is the amount; the label before it says what the amount is.
-    m_soldePoste->setAccessibleDescription(QStringLiteral("Montant cumulé"));
     m_labMonnaie = new QLabel(area);
     m_labMonnaie->setObjectName(QStringLiteral("LabMonnaie"));
     m_labMonnaie->setStyleSheet(QStringLiteral("background: transparent; ") + LabelStyle);
     row->addStretch(1);
-    row->addWidget(
-        bandLabel(area, QStringLiteral("LabCumul"), QStringLiteral("Montant cumulé :"), LabelStyle, nullptr));
+    row->addWidget(bandLabel(area, QStringLiteral("LabCumul"), QStringLiteral("Montant cumulé :"), LabelStyle,
+                             m_soldePoste));
     row->addWidget(m_soldePoste);
     row->addWidget(m_labMonnaie);
     return area;
@@ -317,7 +315,7 @@ void TDetailPoste::activate()
                                                                   : QStringLiteral("FRANC"));
     selectToday();
     refillPosts();
-    m_soldePoste->clear();
+    showCaptionedFigure(m_soldePoste, QString());
     RecherchePoste();
 }
 
@@ -388,7 +386,7 @@ void TDetailPoste::RecherchePoste()
     m_found->showPostRows(selection);
     m_searched = selection;
     m_cumul = cumul;
-    m_soldePoste->setText(formatAmount(cumul));
+    showCaptionedFigure(m_soldePoste, formatAmount(cumul));
     // A grid with rows always has a current row: screen readers need one.
     if (m_found->rowCount() > 0)
         m_grid->setCurrentIndex(m_grid->model()->index(0, 0));

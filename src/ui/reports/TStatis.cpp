@@ -143,6 +143,7 @@ void TStatis::buildControls()
     cumul->addStretch(1);
     cumul->addWidget(bandLabel(this, QStringLiteral("LabelCumul"), QStringLiteral("Cumul du poste:"),
                                LabelStyle, m_lbCumul));
+    showCaptionedFigure(m_lbCumul, m_lbCumul->text());
     cumul->addWidget(m_lbCumul);
     cumul->addWidget(m_labMonnaie);
     cumul->addStretch(1);
@@ -303,7 +304,7 @@ void TStatis::TraceHistogramme()
 void TStatis::CalculMensuel()
 {
     m_shares = stats::MonthlyShares(m_journal.monthlySums(chosenPost(), m_anneeStat));
-    m_lbCumul->setText(formatAmount(m_shares.total()));
+    showCaptionedFigure(m_lbCumul, formatAmount(m_shares.total()));
 }
 
 QString TStatis::chosenPost() const

@@ -1,6 +1,7 @@
 #include "ui/widgets/OperationsGrid.h"
 
 #include "store/JournalMonthModel.h"
+#include "ui/widgets/CellByCellReading.h"
 #include "ui/widgets/JournalGridColours.h"
 
 #include <QAbstractButton>
@@ -17,6 +18,22 @@ constexpr int ColumnWidths[] = {52, 60, 55, 220, 75, 75, 10};
 constexpr int DateColumnWidth = 52;
 const QColor PaleYellow(255, 255, 225);
 
+// A grid that has rows always has a current cell: Qt's accessible table hands a screen reader a null
+// cell when there is none, and a reader moving from cell to cell needs a place to start from.
+void keepACurrentCell(QTableView *grid)
+{
+    QAbstractItemModel *model = grid->model();
+    const auto keep = [grid, model] {
+        if (!grid->currentIndex().isValid() && model->rowCount() > 0)
+            grid->setCurrentIndex(model->index(0, 0));
+    };
+    QObject::connect(model, &QAbstractItemModel::modelReset, grid, keep);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, grid, keep);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, grid, keep);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, grid, keep);
+    keep();
+}
+
 } // namespace
 
 QTableView *operationsGrid(QWidget *parent, QAbstractItemModel *rows, const QString &accessibleName)
@@ -26,7 +43,10 @@ QTableView *operationsGrid(QWidget *parent, QAbstractItemModel *rows, const QStr
     grid->setAccessibleName(accessibleName);
     auto *colours = new JournalGridColours(grid);
     colours->setSourceModel(rows);
-    grid->setModel(colours);
+    auto *reading = new CellByCellReading(grid);
+    reading->setSourceModel(colours);
+    reading->setSpokenTitle(JournalMonthModel::Cleared, QStringLiteral("Enregistré en banque"));
+    grid->setModel(reading);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -47,6 +67,9 @@ QTableView *operationsGrid(QWidget *parent, QAbstractItemModel *rows, const QStr
     for (int column = 0; column < JournalMonthModel::ColumnCount; ++column)
         grid->setColumnWidth(column, int(ColumnWidths[column] * scale));
     grid->horizontalHeader()->setStretchLastSection(false);
+    // The label takes what the other columns leave, so that the grid fills its width on any screen.
+    grid->horizontalHeader()->setSectionResizeMode(JournalMonthModel::Label, QHeaderView::Stretch);
+    keepACurrentCell(grid);
     return grid;
 }
 

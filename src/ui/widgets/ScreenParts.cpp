@@ -4,11 +4,11 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -89,6 +89,20 @@ QLabel *bandLabel(QWidget *parent, const QString &name, const QString &text, con
     return label;
 }
 
+void showCaptionedFigure(QLabel *figure, const QString &text)
+{
+    figure->setText(text);
+    QString caption;
+    if (QWidget *parent = figure->parentWidget()) {
+        const QList<QLabel *> labels = parent->findChildren<QLabel *>();
+        for (const QLabel *label : labels) {
+            if (label->buddy() == figure)
+                caption = label->text().remove(QLatin1Char('&')).trimmed();
+        }
+    }
+    figure->setAccessibleName(QStringList({caption, text}).join(QLatin1Char(' ')).trimmed());
+}
+
 QLabel *screenHeading(QWidget *parent, const QString &name, const QString &text, int pointSize)
 {
     return bandLabel(parent, name, text,
@@ -128,10 +142,43 @@ void refillKeepingChoice(QComboBox *list, const QStringList &items)
     list->setCurrentIndex(current);
 }
 
+namespace {
+
+// Escape as a key that reaches the window only when no control took it. A window-wide shortcut would
+// be dispatched before the control: Qt 6.4 matches it even while a list's popup is open, and the screen
+// would close under the open list. An open list takes its Escape in its popup (a window of its own) and
+// closes; boxes, closed lists, grids and buttons let it go on to the window.
+class EscapeReturns final : public QObject
+{
+public:
+    EscapeReturns(QWidget *window, std::function<void()> handler)
+        : QObject(window), m_window(window), m_handler(std::move(handler))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+            return false;
+        m_handler();
+        return true;
+    }
+
+private:
+    QWidget *m_window;
+    std::function<void()> m_handler;
+};
+
+} // namespace
+
 void returnOnEscape(QWidget *window, const std::function<void()> &handler)
 {
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-    QObject::connect(escape, &QShortcut::activated, window, handler);
+    new EscapeReturns(window, handler);
 }
 
 QPushButton *screenButton(QWidget *parent, const QString &name, const QString &caption)

@@ -30,6 +30,12 @@ QLabel *bandLabel(QWidget *parent, const QString &name, const QString &text, con
 // A screen's title, or the title of a part of it: large yellow italic serif letters over the bands.
 QLabel *screenHeading(QWidget *parent, const QString &name, const QString &text, int pointSize);
 
+// Shows a figure in a label that another label captions (the caption's buddy is the figure): the figure's
+// accessible name is the caption and the figure together ("Montant cumulé : 1250.00"), so that a screen
+// reader meeting the figure says what it is. A fixed name would hide the figure; the figure alone would
+// not say what it counts.
+void showCaptionedFigure(QLabel *figure, const QString &text);
+
 // The caption over a list of an editor screen, in yellow.
 QLabel *listHeading(QWidget *parent, const QString &name, const QString &text, QWidget *list);
 
@@ -46,7 +52,8 @@ void setCheckedQuietly(QAbstractButton *button, bool checked);
 // that grows when the clock passes into a new year).
 void refillKeepingChoice(QComboBox *list, const QStringList &items);
 
-// Escape anywhere in the window runs its return handler, as "Retour" does.
+// Escape anywhere in the window runs its return handler, as "Retour" does, unless a control takes the key
+// for itself: in an open drop-down list, Escape closes the list only and the screen stays as it is.
 void returnOnEscape(QWidget *window, const std::function<void()> &handler);
 
 // A push button of the editor screens: named, of a common size, and never the default button (Enter in

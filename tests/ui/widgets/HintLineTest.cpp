@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
@@ -16,6 +18,7 @@ namespace {
 const QString Title = QStringLiteral("Talvane99 - Gestion de vos comptes");
 const QString QuitHint = QStringLiteral("A bientôt...");
 const QString SaveHint = QStringLiteral("Sauvegarde des fichiers sur disquette...");
+const QString NameHint = QStringLiteral("Nom du compte bancaire");
 
 class HintLineTest : public ::testing::Test
 {
@@ -32,6 +35,18 @@ protected:
         hints = new HintLine(&window, bar, Title);
         hints->addHint(quit, QuitHint);
         hints->addHint(save, SaveHint);
+        // A box without a hint of its own, and one reached by its label's mnemonic.
+        plain = new QLineEdit(&window);
+        plain->setGeometry(10, 90, 100, 24);
+        named = new QLineEdit(&window);
+        named->setGeometry(10, 150, 100, 24);
+        auto *label = new QLabel(QStringLiteral("&Nom du compte"), &window);
+        label->setGeometry(10, 124, 100, 20);
+        label->setBuddy(named);
+        hints->addHint(named, NameHint);
+        QWidget::setTabOrder(quit, save);
+        QWidget::setTabOrder(save, plain);
+        QWidget::setTabOrder(plain, named);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
@@ -51,6 +66,8 @@ protected:
     QWidget window;
     QPushButton *quit;
     QPushButton *save;
+    QLineEdit *plain;
+    QLineEdit *named;
     QStatusBar *bar;
     HintLine *hints;
 };
@@ -99,6 +116,53 @@ TEST_F(HintLineTest, MovesOverAControlDoNotBringBackTheTitle)
     EXPECT_EQ(hints->text(), QuitHint);
     move(&window, QPoint(60, 60)); // over the second button, in window coordinates
     EXPECT_EQ(hints->text(), SaveHint);
+}
+
+TEST_F(HintLineTest, TabAndBacktabLeftTheTitleLine)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    named->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(named, Qt::Key_Tab);
+    ASSERT_TRUE(quit->hasFocus());
+    EXPECT_EQ(hints->text(), QuitHint);
+    QTest::keyClick(quit, Qt::Key_Tab);
+    ASSERT_TRUE(save->hasFocus());
+    EXPECT_EQ(hints->text(), SaveHint);
+    // A control without a hint brings back the title line, as the background does under the pointer.
+    QTest::keyClick(save, Qt::Key_Tab);
+    ASSERT_TRUE(plain->hasFocus());
+    EXPECT_EQ(hints->text(), Title);
+    QTest::keyClick(plain, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(save->hasFocus());
+    EXPECT_EQ(hints->text(), SaveHint);
+}
+
+TEST_F(HintLineTest, MnemonicLeftTheTitleLine)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    plain->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(plain, Qt::Key_N, Qt::AltModifier);
+    ASSERT_TRUE(named->hasFocus());
+    EXPECT_EQ(hints->text(), NameHint);
+}
+
+TEST_F(HintLineTest, FocusGivenByTheProgramLeavesTheLine)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    enter(quit);
+    named->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(named->hasFocus());
+    EXPECT_EQ(hints->text(), QuitHint);
+}
+
+TEST_F(HintLineTest, HintNotTheAccessibleDescription)
+{
+    EXPECT_EQ(quit->accessibleDescription(), QuitHint);
+    EXPECT_EQ(named->accessibleDescription(), NameHint);
+    EXPECT_EQ(plain->accessibleDescription(), QString());
 }
 
 } // namespace
