@@ -50,8 +50,15 @@ Program::Program(const ProgramContext &context)
     // Number formats, hint colour and delay hold for the whole run before the first window exists.
     ShellStyle::applyToApplication();
 
-    // A restore killed half way is completed or undone before anything reads the book.
-    backup::recoverInterruptedRestore(m_context.dataDirectory);
+    // Before anything reads the book: a restore killed half way is completed or undone, and the automatic
+    // backup folders that a stop left half-written go. A recovery that can do neither is told at start(),
+    // and the program then ends without reading or writing anything.
+    try {
+        m_startNotice = backup::recoveryMessage(backup::recoverInterruptedRestore(m_context.dataDirectory));
+        backup::removeHalfWrittenBackups(m_context.dataDirectory);
+    } catch (const UserError &error) {
+        m_startFailure = error.message();
+    }
     const QString settingsPath = settings::pathIn(m_context.dataDirectory);
     m_journal = std::make_unique<Journal>(m_context.dataDirectory, settings::tablePassword(settingsPath));
     Prompts &prompts = m_context.prompts;
@@ -173,6 +180,13 @@ void Program::returnToMainMenu()
 
 void Program::start()
 {
+    if (!m_startFailure.isEmpty()) {
+        m_context.prompts.error(shell::applicationTitle(), m_startFailure);
+        end(StartFailureExitCode);
+        return;
+    }
+    if (!m_startNotice.isEmpty())
+        m_context.prompts.information(shell::applicationTitle(), m_startNotice);
     MenuWindow::showScreen(m_principale);
 }
 
