@@ -29,6 +29,7 @@
 #include "ui/shell/TPrincipale.h"
 #include "ui/shell/TRepertoireSauve.h"
 #include "ui/shell/TSpleen.h"
+#include "ui/widgets/ProgressRunner.h"
 
 #include <QApplication>
 #include <QDir>
@@ -138,6 +139,8 @@ void Program::open(Screen screen)
         return backup();
     case Screen::Restore:
         return restore();
+    case Screen::VerifyBackups:
+        return verifyBackups();
     case Screen::LoanCalculator:
         return MenuWindow::showScreen(m_interets);
     }
@@ -148,25 +151,43 @@ DirectoryChooser &Program::directoryChooser() const
     return m_context.directories ? *m_context.directories : *m_repertoireSauve;
 }
 
+BackupActions Program::backupActions() const
+{
+    // The copies and checks run on a worker thread behind a progress dialog: the windows never freeze.
+    QWidget *parent = m_principale;
+    BackupActions::Runner runner = [parent](const QString &label, const BackupActions::Work &work) {
+        return runOnWorkerWithProgress(parent, label, [&work](const ProgressFunction &progress) {
+            try {
+                work(progress);
+            } catch (const backup::Cancelled &) {
+                return false;
+            }
+            return true;
+        });
+    };
+    return BackupActions(*m_journal, m_context.dataDirectory,
+                         settings::tablePassword(settings::pathIn(m_context.dataDirectory)),
+                         m_context.prompts, directoryChooser(), std::move(runner));
+}
+
 void Program::backup()
 {
-    BackupActions(*m_journal, m_context.dataDirectory,
-                  settings::tablePassword(settings::pathIn(m_context.dataDirectory)), m_context.prompts,
-                  directoryChooser())
-        .backup();
+    backupActions().backup();
 }
 
 void Program::restore()
 {
-    BackupActions actions(*m_journal, m_context.dataDirectory,
-                          settings::tablePassword(settings::pathIn(m_context.dataDirectory)),
-                          m_context.prompts, directoryChooser());
-    if (!actions.restore())
+    if (!backupActions().restore())
         return;
     // The settings, the account table and the lists held by this run are those of the old book: the program
     // starts again on the restored files, and nothing of this run is saved over them.
     m_journal->close();
     end(RestartExitCode);
+}
+
+void Program::verifyBackups()
+{
+    backupActions().verify();
 }
 
 void Program::returnToMainMenu()

@@ -14,6 +14,7 @@ class QWidget;
 namespace talvane {
 
 class AccountBook;
+class BackupActions;
 class EnvironmentModels;
 class Journal;
 class ReportPrinter;
@@ -94,8 +95,10 @@ private:
     // Creates a window and keeps it, after the ones created before it.
     template <typename Window, typename... Arguments> Window *create(Arguments &&...arguments);
     void end(int exitCode);
+    BackupActions backupActions() const;
     void backup();
     void restore();
+    void verifyBackups();
     DirectoryChooser &directoryChooser() const;
 
     ProgramContext m_context;

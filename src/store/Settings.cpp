@@ -369,6 +369,34 @@ std::optional<QString> missingForBook(const QString &path, const QStringList &jo
     return std::nullopt;
 }
 
+QString contentText(const QString &path)
+{
+    const IniFile ini(path);
+    QStringList values;
+    const auto add = [&](const QString &section, const QString &key) {
+        values << section + QLatin1Char('/') + key + QLatin1Char('=') + ini.readString(section, key);
+    };
+    for (const QString &section : {ExpensesSection, IncomeSection, ModesSection})
+        values << section + QLatin1Char('=') + readList(ini, section).join(QLatin1Char('\n'));
+    for (int key = 1; key <= currency::ForeignCount; ++key)
+        add(RatesSection, QString::number(key));
+    for (int n = 1; n <= book::SosNumbers; ++n)
+        add(SosSection, sosKey(n));
+    for (int slot = 1; slot <= book::AccountSlots; ++slot) {
+        add(AccountsSection, nameKey(slot));
+        add(AccountsSection, openingKey(slot));
+        add(BalancesSection, realKey(slot));
+        add(BalancesSection, bankKey(slot));
+    }
+    add(BalancesSection, ChangeMarkerKey);
+    add(CurrencySection, CurrencyKey);
+    add(CodeSection, PasseKey);
+    add(SecuritySection, QStringLiteral("MotPasseTable"));
+    add(SecuritySection, QStringLiteral("MotPasseDefaut"));
+    add(QStringLiteral("Sauvegarde"), QStringLiteral("Nombre"));
+    return values.join(QLatin1Char('\n'));
+}
+
 int automaticBackupsKept(const QString &path)
 {
     try {

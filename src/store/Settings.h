@@ -134,6 +134,11 @@ QString tablePassword(const QString &path);
 std::optional<QString> missingForBook(const QString &path, const QStringList &journalAccounts,
                                       const QString &shownPath);
 
+// Every value this program reads from the file, in a fixed order, as one text: two files with the same
+// values give the same text whatever the order of their sections and keys (a quit rewrites some sections at
+// the end). Throws UserError when the file cannot be read.
+QString contentText(const QString &path);
+
 // How many automatic backups the program keeps: [Sauvegarde] Nombre, 10 when absent or not a whole number
 // from 1 to 1000 (an unreadable file counts as absent).
 inline constexpr int DefaultAutomaticBackups = 10;

@@ -148,6 +148,83 @@ TEST_F(BackupSessionTest, QuittingAfterAChangeLeavesAVerifiedAutomaticBackupOffe
     EXPECT_EQ(f.directories.asked.last().automaticBackups, backups);
 }
 
+TEST_F(BackupSessionTest, ARestoreFromABackupWhoseSettingsWereEmptiedIsRefusedAndChangesNothing)
+{
+    f.writeIni("[Comptes]\r\nNOM1=COURANT\r\nSOLDE1=0\r\n");
+    ASSERT_TRUE(f.startWithDefaultPassword());
+    f.addOperation(QStringLiteral("COURANT"), 10.0, 0.0);
+    f.directories.answers.enqueue(usbKey.path());
+    click("BtBackup");
+    const QString keySettings = QDir(usbKey.path()).filePath(QStringLiteral("TALVANE.INI"));
+    QFile emptied(keySettings);
+    ASSERT_TRUE(emptied.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    emptied.close();
+    f.addOperation(QStringLiteral("COURANT"), 20.0, 0.0);
+    const QByteArray settingsBefore = settingsBytes();
+    // The backup's manifest sees the change first; a backup without one (copied by hand) reaches the check
+    // of the settings themselves. Both name the user's file.
+    const QString copyError =
+        QStringLiteral("Erreur lors de la copie ou restauration.Vérifiez le chemin d'accès... !\n");
+    const QString shownSettings = QDir::toNativeSeparators(keySettings);
+    const QStringList refusals = {
+        copyError +
+            QStringLiteral("le fichier %1 ne correspond pas au manifeste de la sauvegarde %2 : la "
+                           "sauvegarde est incohérente (fichier modifié ou mélange de deux sauvegardes).")
+                .arg(shownSettings, QDir::toNativeSeparators(usbKey.path())),
+        copyError +
+            QStringLiteral("le fichier de paramètres %1 n'a pas la liste « Depenses ».").arg(shownSettings),
+    };
+    for (const QString &refusal : refusals) {
+        f.prompts.clear();
+        f.directories.answers.enqueue(usbKey.path());
+        click("BtRestaure");
+        ASSERT_EQ(f.prompts.prompts().size(), 1);
+        EXPECT_EQ(f.prompts.last().kind, RecordingPrompts::Kind::Error);
+        EXPECT_EQ(f.prompts.last().text, refusal);
+        EXPECT_FALSE(f.ended());
+        EXPECT_EQ(settingsBytes(), settingsBefore);
+        EXPECT_EQ(rowsInJournal(), 2);
+        QFile::remove(QDir(usbKey.path()).filePath(QStringLiteral("MANIFEST")));
+    }
+    EXPECT_TRUE(f.program().journal().isOpen());
+}
+
+TEST_F(BackupSessionTest, TheCheckOfTheBackupsReportsEachOneAndACorruptedOne)
+{
+    ASSERT_TRUE(f.startWithDefaultPassword());
+    f.addOperation(QStringLiteral("COURANT"), 10.0, 0.0);
+    f.quit();
+    ASSERT_TRUE(f.startWithDefaultPassword());
+    f.addOperation(QStringLiteral("COURANT"), 5.0, 0.0);
+    QTest::qWait(1100); // folders are named to the second
+    f.quit();
+    const QStringList backups = backup::automaticBackups(f.dataDirectory());
+    ASSERT_EQ(backups.size(), 2);
+    QFile journal(QDir(backups.first()).filePath(QStringLiteral("Banque.DB")));
+    ASSERT_TRUE(journal.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(journal.seek(journal.size() / 2));
+    QByteArray byte = journal.peek(1);
+    byte[0] = char(byte[0] ^ 0x01);
+    ASSERT_EQ(journal.write(byte), 1);
+    journal.close();
+
+    ASSERT_TRUE(f.startWithDefaultPassword());
+    f.prompts.clear();
+    click("BtVerifier");
+    ASSERT_EQ(f.prompts.prompts().size(), 1);
+    EXPECT_EQ(f.prompts.last().kind, RecordingPrompts::Kind::Error);
+    const QStringList paragraphs = f.prompts.last().text.split(QStringLiteral("\n\n"));
+    ASSERT_EQ(paragraphs.size(), 2);
+    EXPECT_TRUE(paragraphs[0].startsWith(QStringLiteral("Sauvegarde du ")));
+    EXPECT_TRUE(paragraphs[0].endsWith(
+        QStringLiteral(" : le fichier Banque.DB ne correspond pas au manifeste (modifié ou endommagé)")))
+        << paragraphs[0].toStdString();
+    EXPECT_TRUE(paragraphs[0].contains(QDir::toNativeSeparators(backups.first())));
+    EXPECT_TRUE(paragraphs[1].endsWith(QStringLiteral(" : intacte"))) << paragraphs[1].toStdString();
+    // The damaged backup is no longer offered for a restore.
+    EXPECT_EQ(backup::automaticBackups(f.dataDirectory()), QStringList{backups.last()});
+}
+
 // A restore of another book killed by SIGKILL after its first rename; true when the child died so.
 bool restoreKilledAfterTheFirstRename(const QString &source, const QString &dataDirectory)
 {
