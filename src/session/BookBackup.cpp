@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <future>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -278,14 +279,17 @@ struct CopyResult
 // of the bytes read from its original.
 void readBack(const QString &copy, const QByteArray &expected, const QString &original, Meter &meter)
 {
+    Hasher hash;
+    const auto use = [&](const char *bytes, std::size_t size) {
+        hash.add(bytes, size);
+        meter.advance(qint64(size));
+    };
+    // Dropped from the cache, the pages come from the device; read again, they are in memory for the checks
+    // that follow (quick_check, the store's opening).
     const Descriptor file = openForReading(copy);
     ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_DONTNEED);
     ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    Hasher hash;
-    readAll(file.get(), copy, [&](const char *bytes, std::size_t size) {
-        hash.add(bytes, size);
-        meter.advance(qint64(size));
-    });
+    readAll(file.get(), copy, use);
     if (hash.result() != expected)
         fail(QStringLiteral("la copie %1, relue sur le disque, ne correspond pas à son original %2.")
                  .arg(shown(copy), shown(original)));
@@ -597,9 +601,12 @@ void writeBackup(const QString &dataDirectory, const QString &directory, BackupK
         // The folder is new: from now on a stop leaves it recognisably half-written.
         manifest.writeTo(directory);
         syncDirectory(directory);
-        // Counted on the book, whose pages are in memory: the copy is proven byte for byte against it.
-        manifest.rows = rowsOf(sources.paths[JournalIndex]);
     }
+    // Counted on the book, whose pages are in memory, while the copies go to the device: the copy is proven
+    // byte for byte against the book.
+    std::future<qint64> rows;
+    if (kind == BackupKind::Automatic)
+        rows = std::async(std::launch::async, rowsOf, sources.paths[JournalIndex]);
     struct Copy
     {
         QString temporary;
@@ -616,6 +623,8 @@ void writeBackup(const QString &dataDirectory, const QString &directory, BackupK
             manifest.files.push_back({QString::fromLatin1(file.backupName), copied.size, copied.hash});
         }
         manifest.readBack = QDateTime::currentDateTime();
+        if (rows.valid())
+            manifest.rows = rows.get();
         if (kind == BackupKind::Chosen) {
             const journal::CheckResult checked =
                 checkJournal(copies[JournalIndex].temporary, journal::CheckDepth::Quick, meter,
@@ -625,10 +634,11 @@ void writeBackup(const QString &dataDirectory, const QString &directory, BackupK
         }
         meter.advance(0);
         syncDirectory(directory);
-        // While the files are renamed, the manifest of the new set stands, incomplete: neither a mix of the
-        // two sets nor the earlier set matches it.
-        manifest.complete = false;
-        manifest.writeTo(directory);
+        // While the files are renamed over an earlier backup, the manifest of the new set stands,
+        // incomplete: neither a mix of the two sets nor the earlier set matches it. A new automatic folder
+        // has carried an incomplete manifest from its start.
+        if (kind == BackupKind::Chosen)
+            manifest.writeTo(directory);
         for (std::size_t i = 0; i < copies.size(); ++i) {
             if (!renameOver(copies[i].temporary, copies[i].target)) {
                 fail(QStringLiteral("le fichier %1 ne peut pas être remplacé (%2).")
