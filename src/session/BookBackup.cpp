@@ -598,9 +598,9 @@ void writeBackup(const QString &dataDirectory, const QString &directory, BackupK
     BackupManifest manifest;
     manifest.made = now;
     if (kind == BackupKind::Automatic) {
-        // The folder is new: from now on a stop leaves it recognisably half-written.
+        // The folder is new: from now on a stop leaves it recognisably half-written (a stop before this name
+        // reaches the disk leaves a folder without the three files, half-written as well).
         manifest.writeTo(directory);
-        syncDirectory(directory);
     }
     // Counted on the book, whose pages are in memory, while the copies go to the device: the copy is proven
     // byte for byte against the book.
@@ -633,7 +633,6 @@ void writeBackup(const QString &dataDirectory, const QString &directory, BackupK
             manifest.quickCheck = {QDateTime::currentDateTime(), QStringLiteral("ok")};
         }
         meter.advance(0);
-        syncDirectory(directory);
         // While the files are renamed over an earlier backup, the manifest of the new set stands,
         // incomplete: neither a mix of the two sets nor the earlier set matches it. A new automatic folder
         // has carried an incomplete manifest from its start.
