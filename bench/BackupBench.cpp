@@ -8,13 +8,13 @@
 #include "store/JournalFiles.h"
 #include "store/Settings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <unistd.h>
 #include <vector>
 
@@ -32,25 +32,6 @@ const std::array<const char *, 3> BackupNames{"TALVANE.INI", "Banque.DB", "Banqu
 QString in(const QString &directory, const char *name)
 {
     return QDir(directory).filePath(QString::fromLatin1(name));
-}
-
-// Like medianMs, with a preparation before each run and a check after it, neither timed.
-double medianPreparedMs(const std::function<void()> &prepare, const std::function<void()> &run,
-                        const std::function<void()> &check)
-{
-    std::vector<double> times;
-    for (int i = 0; i <= Repeats; ++i) {
-        prepare();
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        check();
-        if (i > 0) // the first run warms up
-            times.push_back(ms);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 // The plain copy: read and write in 1 MiB blocks, then fsync, as a backup must reach the disk.
@@ -96,14 +77,22 @@ void checkSameFiles(const QString &originalDirectory, const std::array<const cha
     }
 }
 
+// Settings that name the generated journal's accounts, as a restore requires.
 void ensureSettingsFile(const QString &dataDirectory)
 {
     const QString path = settings::pathIn(dataDirectory);
-    if (QFileInfo::exists(path))
+    {
+        IniFile ini(path);
+        if (settings::writeFirstRunDefaultsIfNeeded(ini))
+            ini.save();
+    }
+    const QStringList names = JournalGenerator::accountNames();
+    if (!settings::missingForBook(path, names, path))
         return;
-    IniFile ini(path);
-    settings::writeFirstRunDefaultsIfNeeded(ini);
-    ini.save();
+    settings::AccountsState state;
+    for (qsizetype i = 0; i < names.size() && i < qsizetype(state.accounts.size()); ++i)
+        state.accounts[std::size_t(i)] = {names[i], QStringLiteral("0")};
+    settings::saveAccounts(path, state);
 }
 
 } // namespace
@@ -122,14 +111,36 @@ void measureBackupAndRestore(const QString &dataDirectory)
     const QString target = work.filePath(QStringLiteral("sauvegarde"));
     const auto freshTarget = [&] { QDir(target).removeRecursively(); };
     const auto backupWasMade = [&] { checkSameFiles(dataDirectory, DataNames, target, BackupNames, sums); };
-    const double ours = medianPreparedMs(
-        freshTarget, [&] { backup::backupTo(dataDirectory, target); }, backupWasMade);
-    const double plain = medianPreparedMs(
-        freshTarget, [&] { plainCopyAll(dataDirectory, DataNames, target, BackupNames); }, backupWasMade);
-    printLine("backup", ours, plain);
+    const Side plainBackup{freshTarget, [&] { plainCopyAll(dataDirectory, DataNames, target, BackupNames); },
+                           backupWasMade};
 
-    // The backup made last above is restored into a copy of the data directory whose files were changed
+    // The automatic backup at quit: a new folder each round, the one before pruned (keep 1), as at each quit.
+    QDateTime quit(QDate(2024, 1, 1), QTime(12, 0, 0));
+    const auto newestAutomaticWasMade = [&] {
+        const QStringList folders = backup::automaticBackups(dataDirectory);
+        if (folders.isEmpty())
+            throw UserError(QStringLiteral("no automatic backup in %1").arg(dataDirectory));
+        checkSameFiles(dataDirectory, DataNames, folders.front(), BackupNames, sums);
+    };
+    printLine("backup_quit", pairedMediansMs(Repeats,
+                                             {[] {},
+                                              [&] {
+                                                  quit = quit.addSecs(60);
+                                                  backup::automaticBackup(dataDirectory, quit, 1);
+                                              },
+                                              newestAutomaticWasMade},
+                                             plainBackup));
+    for (const QString &folder : backup::automaticBackups(dataDirectory))
+        QDir(folder).removeRecursively();
+
+    printLine("backup",
+              pairedMediansMs(Repeats,
+                              {freshTarget, [&] { backup::backupTo(dataDirectory, target); }, backupWasMade},
+                              plainBackup));
+
+    // The backup made above is restored into a copy of the data directory whose files were changed
     // beforehand, so that every round really puts the backup's bytes back.
+    backup::backupTo(dataDirectory, target);
     const QString restoreInto = work.filePath(QStringLiteral("donnees"));
     plainCopyAll(dataDirectory, DataNames, restoreInto, DataNames);
     const auto spoilCurrentFiles = [&] {
@@ -145,16 +156,17 @@ void measureBackupAndRestore(const QString &dataDirectory)
             QFileInfo::exists(in(restoreInto, backup::MarkerName)))
             throw UserError(QStringLiteral("the restore left its scratch files in %1").arg(restoreInto));
     };
-    const double oursRestore = medianPreparedMs(
-        spoilCurrentFiles,
-        [&] {
-            backup::restoreFrom(target, restoreInto, QString::fromLatin1(JournalGenerator::TablePassword));
-        },
-        restoreWasMade);
-    const double plainRestore = medianPreparedMs(
-        spoilCurrentFiles, [&] { plainCopyAll(target, BackupNames, restoreInto, DataNames); },
-        restoreWasMade);
-    printLine("restore", oursRestore, plainRestore);
+    printLine("restore",
+              pairedMediansMs(Repeats,
+                              {spoilCurrentFiles,
+                               [&] {
+                                   backup::restoreFrom(target, restoreInto,
+                                                       QString::fromLatin1(JournalGenerator::TablePassword));
+                               },
+                               restoreWasMade},
+                              {spoilCurrentFiles,
+                               [&] { plainCopyAll(target, BackupNames, restoreInto, DataNames); },
+                               restoreWasMade}));
 }
 
 } // namespace talvane::bench

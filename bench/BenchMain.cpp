@@ -131,10 +131,16 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const qint64 rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 1000000;
+    // A second argument "backup" runs the backup lines alone.
+    const bool backupOnly = argc > 2 && qstrcmp(argv[2], "backup") == 0;
     QTemporaryDir directory;
     try {
         std::fprintf(stderr, "generating %lld rows in %s\n", rows, qPrintable(directory.path()));
         JournalGenerator::generate(directory.path(), rows);
+        if (backupOnly) {
+            measureBackupAndRestore(directory.path());
+            return 0;
+        }
         {
             Journal journal(directory.path(), QString::fromLatin1(JournalGenerator::TablePassword));
             journal.open();

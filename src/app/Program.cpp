@@ -29,6 +29,7 @@
 #include "ui/shell/TPrincipale.h"
 #include "ui/shell/TRepertoireSauve.h"
 #include "ui/shell/TSpleen.h"
+#include "ui/widgets/ProgressRunner.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,8 +51,15 @@ Program::Program(const ProgramContext &context)
     // Number formats, hint colour and delay hold for the whole run before the first window exists.
     ShellStyle::applyToApplication();
 
-    // A restore killed half way is completed or undone before anything reads the book.
-    backup::recoverInterruptedRestore(m_context.dataDirectory);
+    // Before anything reads the book: a restore killed half way is completed or undone, and the automatic
+    // backup folders that a stop left half-written go. A recovery that can do neither is told at start(),
+    // and the program then ends without reading or writing anything.
+    try {
+        m_startNotice = backup::recoveryMessage(backup::recoverInterruptedRestore(m_context.dataDirectory));
+        backup::removeHalfWrittenBackups(m_context.dataDirectory);
+    } catch (const UserError &error) {
+        m_startFailure = error.message();
+    }
     const QString settingsPath = settings::pathIn(m_context.dataDirectory);
     m_journal = std::make_unique<Journal>(m_context.dataDirectory, settings::tablePassword(settingsPath));
     Prompts &prompts = m_context.prompts;
@@ -131,6 +139,8 @@ void Program::open(Screen screen)
         return backup();
     case Screen::Restore:
         return restore();
+    case Screen::VerifyBackups:
+        return verifyBackups();
     case Screen::LoanCalculator:
         return MenuWindow::showScreen(m_interets);
     }
@@ -141,25 +151,43 @@ DirectoryChooser &Program::directoryChooser() const
     return m_context.directories ? *m_context.directories : *m_repertoireSauve;
 }
 
+BackupActions Program::backupActions() const
+{
+    // The copies and checks run on a worker thread behind a progress dialog: the windows never freeze.
+    QWidget *parent = m_principale;
+    BackupActions::Runner runner = [parent](const QString &label, const BackupActions::Work &work) {
+        return runOnWorker(parent, label, [&work](const ProgressFunction &progress) {
+            try {
+                work(progress);
+            } catch (const backup::Cancelled &) {
+                return false;
+            }
+            return true;
+        });
+    };
+    return BackupActions(*m_journal, m_context.dataDirectory,
+                         settings::tablePassword(settings::pathIn(m_context.dataDirectory)),
+                         m_context.prompts, directoryChooser(), std::move(runner));
+}
+
 void Program::backup()
 {
-    BackupActions(*m_journal, m_context.dataDirectory,
-                  settings::tablePassword(settings::pathIn(m_context.dataDirectory)), m_context.prompts,
-                  directoryChooser())
-        .backup();
+    backupActions().backup();
 }
 
 void Program::restore()
 {
-    BackupActions actions(*m_journal, m_context.dataDirectory,
-                          settings::tablePassword(settings::pathIn(m_context.dataDirectory)),
-                          m_context.prompts, directoryChooser());
-    if (!actions.restore())
+    if (!backupActions().restore())
         return;
     // The settings, the account table and the lists held by this run are those of the old book: the program
     // starts again on the restored files, and nothing of this run is saved over them.
     m_journal->close();
     end(RestartExitCode);
+}
+
+void Program::verifyBackups()
+{
+    backupActions().verify();
 }
 
 void Program::returnToMainMenu()
@@ -173,6 +201,13 @@ void Program::returnToMainMenu()
 
 void Program::start()
 {
+    if (!m_startFailure.isEmpty()) {
+        m_context.prompts.error(shell::applicationTitle(), m_startFailure);
+        end(StartFailureExitCode);
+        return;
+    }
+    if (!m_startNotice.isEmpty())
+        m_context.prompts.information(shell::applicationTitle(), m_startNotice);
     MenuWindow::showScreen(m_principale);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QString>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,7 @@ class QWidget;
 namespace talvane {
 
 class AccountBook;
+class BackupActions;
 class EnvironmentModels;
 class Journal;
 class ReportPrinter;
@@ -45,11 +47,15 @@ class Program : public QObject, public ScreenOpener
 public:
     // The exit code of a program that must be built again on the same data directory (after a restore).
     static constexpr int RestartExitCode = 3;
+    // The exit code of a start refused before the main menu (an interrupted restore that cannot be dealt
+    // with).
+    static constexpr int StartFailureExitCode = 1;
 
     explicit Program(const ProgramContext &context);
     ~Program() override;
 
-    // Shows the main menu; its first activation runs the start-up (password, loading).
+    // Shows the main menu; its first activation runs the start-up (password, loading). Tells first what the
+    // recovery of an interrupted restore did; when it could not, tells why and ends instead.
     void start();
     void open(Screen screen) override;
     // Every screen shown over the main menu is hidden and the main menu comes back to the front.
@@ -89,8 +95,10 @@ private:
     // Creates a window and keeps it, after the ones created before it.
     template <typename Window, typename... Arguments> Window *create(Arguments &&...arguments);
     void end(int exitCode);
+    BackupActions backupActions() const;
     void backup();
     void restore();
+    void verifyBackups();
     DirectoryChooser &directoryChooser() const;
 
     ProgramContext m_context;
@@ -118,6 +126,8 @@ private:
     TDetailPoste *m_detailPoste = nullptr;
     TInterets *m_interets = nullptr;
     TRepertoireSauve *m_repertoireSauve = nullptr;
+    QString m_startNotice;
+    QString m_startFailure;
     bool m_ended = false;
     int m_exitCode = 0;
 };

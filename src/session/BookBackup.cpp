@@ -2,27 +2,27 @@
 
 #include "core/UserError.h"
 #include "store/AtomicFile.h"
-#include "store/IniFile.h"
+#include "store/BackupManifest.h"
 #include "store/Journal.h"
-#include "store/JournalConnection.h"
+#include "store/JournalCheck.h"
 #include "store/JournalFiles.h"
 #include "store/Settings.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSqlQuery>
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <future>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#include <xxhash.h>
 
 namespace talvane::backup {
 
@@ -49,7 +49,7 @@ constexpr int JournalIndex = 1;
 constexpr auto TemporarySuffix = ".partiel";
 constexpr auto PreviousFolderName = "ANCIEN";
 constexpr auto MarkerHeader = "# Talvane99 : restauration en cours";
-constexpr qint64 BlockSize = 1 << 20;
+constexpr std::size_t BlockSize = 4 << 20;
 
 QString shown(const QString &path)
 {
@@ -132,128 +132,254 @@ bool renameOver(const QString &from, const QString &to)
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-QByteArray checksumOf(QFile &file)
+// Counts the work done against the whole and asks the caller's Progress whether to go on.
+class Meter
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    QByteArray block;
-    for (;;) {
-        block = file.read(BlockSize);
-        if (block.isEmpty())
-            break;
-        hash.addData(block);
+public:
+    Meter(const Progress &progress, qint64 total) : m_progress(progress), m_total(std::max<qint64>(total, 1))
+    {
     }
-    if (file.error() != QFileDevice::NoError)
-        fail(QStringLiteral("le fichier %1 ne peut pas être lu (%2).")
-                 .arg(shown(file.fileName()), file.errorString()));
-    return hash.result();
+    // Throws Cancelled when the caller says stop.
+    void advance(qint64 amount)
+    {
+        m_done = std::min(m_total, m_done + amount);
+        if (!keepGoing())
+            throw Cancelled();
+    }
+    bool keepGoing() const { return !m_progress || m_progress(m_done, m_total); }
+    void finish()
+    {
+        m_done = m_total;
+        if (m_progress)
+            m_progress(m_done, m_total);
+    }
+
+private:
+    Progress m_progress;
+    qint64 m_total;
+    qint64 m_done = 0;
+};
+
+// Streaming XXH3-128 over the bytes as they are read; the digest in canonical (big-endian) form.
+class Hasher
+{
+public:
+    Hasher() : m_state(XXH3_createState())
+    {
+        if (!m_state)
+            throw std::bad_alloc();
+        XXH3_128bits_reset(m_state);
+    }
+    ~Hasher() { XXH3_freeState(m_state); }
+    Hasher(const Hasher &) = delete;
+    Hasher &operator=(const Hasher &) = delete;
+    void add(const char *bytes, std::size_t size) { XXH3_128bits_update(m_state, bytes, size); }
+    QByteArray result() const
+    {
+        XXH128_canonical_t canonical;
+        XXH128_canonicalFromHash(&canonical, XXH3_128bits_digest(m_state));
+        return QByteArray(reinterpret_cast<const char *>(canonical.digest), sizeof canonical.digest);
+    }
+
+private:
+    XXH3_state_t *m_state;
+};
+
+// A file descriptor closed with its owner.
+class Descriptor
+{
+public:
+    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
+    ~Descriptor()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    Descriptor(Descriptor &&other) noexcept : m_descriptor(other.m_descriptor) { other.m_descriptor = -1; }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    Descriptor &operator=(Descriptor &&) = delete;
+    int get() const { return m_descriptor; }
+    bool valid() const { return m_descriptor >= 0; }
+    int release()
+    {
+        const int descriptor = m_descriptor;
+        m_descriptor = -1;
+        return ::close(descriptor);
+    }
+
+private:
+    int m_descriptor;
+};
+
+std::vector<char> &block()
+{
+    // One buffer per thread: a backup on a worker and a check of the book on another never share it.
+    thread_local std::vector<char> buffer(BlockSize);
+    return buffer;
 }
 
-QByteArray checksum(const QString &path)
+QString unreadable(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!file.exists())
+    return QStringLiteral("le fichier %1 ne peut pas être lu (%2).").arg(shown(path), systemError());
+}
+
+Descriptor openForReading(const QString &path)
+{
+    Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (!file.valid()) {
+        if (errno == ENOENT)
             fail(QStringLiteral("le fichier %1 est introuvable.").arg(shown(path)));
-        fail(QStringLiteral("le fichier %1 ne peut pas être lu (%2).").arg(shown(path), file.errorString()));
+        fail(unreadable(path));
     }
-    return checksumOf(file);
+    return file;
 }
 
-// Copies source to target (created or truncated), syncs the copy to disk and returns the checksum of the
-// bytes read. On failure the copy is removed.
-QByteArray copyFile(const QString &source, const QString &target)
+// Reads the whole file by blocks, each handed to `use`; a read error throws naming the file.
+template <typename Use> void readAll(int descriptor, const QString &path, Use use)
 {
-    QFile input(source);
-    if (!input.open(QIODevice::ReadOnly)) {
-        if (!input.exists())
-            fail(QStringLiteral("le fichier %1 est introuvable.").arg(shown(source)));
-        fail(QStringLiteral("le fichier %1 ne peut pas être lu (%2).")
-                 .arg(shown(source), input.errorString()));
-    }
-    // Unbuffered, so that a write refused by a full disk fails here rather than unseen at close.
-    QFile output(target);
-    if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        const QFileInfo directory(QFileInfo(target).absolutePath());
-        if (AtomicFile::isDiskFull(output))
-            fail(QStringLiteral("le disque de %1 est plein.").arg(shown(directory.filePath())));
-        if (!directory.isWritable())
-            fail(
-                QStringLiteral("le répertoire %1 est protégé en écriture.").arg(shown(directory.filePath())));
-        fail(QStringLiteral("le fichier %1 ne peut pas être créé (%2).")
-                 .arg(shown(target), output.errorString()));
-    }
-    const auto writeFailed = [&] {
-        const QString cause =
-            AtomicFile::isDiskFull(output)
-                ? QStringLiteral("le disque est plein : %1 n'a pas pu être écrit en entier.")
-                      .arg(shown(target))
-                : QStringLiteral("l'écriture de %1 a échoué (%2).").arg(shown(target), output.errorString());
-        output.close();
-        QFile::remove(target);
-        fail(cause);
-    };
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    std::vector<char> &buffer = block();
     for (;;) {
-        const QByteArray block = input.read(BlockSize);
-        if (block.isEmpty())
-            break;
-        hash.addData(block);
-        // A write may stop short without an error (the disk filled during it); the next one says why.
-        qint64 written = 0;
-        while (written < block.size()) {
-            const qint64 count = output.write(block.constData() + written, block.size() - written);
-            if (count <= 0)
-                writeFailed();
-            written += count;
+        const ssize_t count = ::read(descriptor, buffer.data(), buffer.size());
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(unreadable(path));
         }
+        if (count == 0)
+            return;
+        use(buffer.data(), std::size_t(count));
     }
-    if (input.error() != QFileDevice::NoError) {
-        const QString cause =
-            QStringLiteral("le fichier %1 ne peut pas être lu (%2).").arg(shown(source), input.errorString());
-        output.close();
-        QFile::remove(target);
-        fail(cause);
-    }
-    if (::fsync(output.handle()) != 0) {
-        const QString cause =
-            QStringLiteral("l'écriture de %1 a échoué (%2).").arg(shown(target), systemError());
-        output.close();
-        QFile::remove(target);
-        fail(cause);
-    }
-    output.close();
+}
+
+QByteArray checksum(const QString &path, Meter *meter = nullptr)
+{
+    const Descriptor file = openForReading(path);
+    Hasher hash;
+    readAll(file.get(), path, [&](const char *bytes, std::size_t size) {
+        hash.add(bytes, size);
+        if (meter)
+            meter->advance(qint64(size));
+    });
     return hash.result();
 }
 
-void checkSameBytes(const QString &copy, const QByteArray &expected, const QString &original)
+qint64 sizeOf(const QString &path)
 {
-    if (checksum(copy) != expected)
-        fail(QStringLiteral("la copie %1 ne correspond pas à son original %2.")
+    return QFileInfo(path).size();
+}
+
+struct CopyResult
+{
+    QByteArray hash;
+    qint64 size = 0;
+};
+
+// Reads the copy back from the device (its pages dropped from the cache first) and compares it with the hash
+// of the bytes read from its original.
+void readBack(const QString &copy, const QByteArray &expected, const QString &original, Meter &meter)
+{
+    Hasher hash;
+    const auto use = [&](const char *bytes, std::size_t size) {
+        hash.add(bytes, size);
+        meter.advance(qint64(size));
+    };
+    // Dropped from the cache, the pages come from the device; read again, they are in memory for the checks
+    // that follow (quick_check, the store's opening).
+    const Descriptor file = openForReading(copy);
+    ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_DONTNEED);
+    ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    readAll(file.get(), copy, use);
+    if (hash.result() != expected)
+        fail(QStringLiteral("la copie %1, relue sur le disque, ne correspond pas à son original %2.")
                  .arg(shown(copy), shown(original)));
 }
 
-// SQLite's own check of every page and index, on a read-only connection that cannot change the file.
-void checkIntegrity(const QString &databasePath)
+// Copies source to target (created or truncated) in large blocks, hashing the bytes read; syncs the copy,
+// drops it from the page cache and reads it back from the device against that hash. On failure or cancel
+// the copy is removed.
+CopyResult copyFile(const QString &source, const QString &target, Meter &meter, const Hooks &hooks = {})
 {
-    JournalConnection::checkHeader(databasePath);
-    JournalConnection connection(databasePath, JournalConnection::Access::ReadOnly);
-    QStringList problems;
-    {
-        QSqlQuery query(connection.database());
-        query.setForwardOnly(true);
-        // The check visits every page many times: read through the small page cache, a large journal spent
-        // most of it copying pages in system calls. Mapped, the copy that nothing else writes is read in
-        // place.
-        query.exec(QStringLiteral("PRAGMA mmap_size=%1").arg(QFileInfo(databasePath).size()));
-        if (!query.exec(QStringLiteral("PRAGMA integrity_check")))
-            connection.raise(query.lastError(), QStringLiteral("la vérification"));
-        while (query.next())
-            problems << query.value(0).toString();
+    const Descriptor input = openForReading(source);
+    ::posix_fadvise(input.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    Descriptor output(
+        ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!output.valid()) {
+        const int error = errno;
+        const QString directory = QFileInfo(target).absolutePath();
+        if (error == ENOSPC)
+            fail(QStringLiteral("le disque de %1 est plein.").arg(shown(directory)));
+        if (error == EROFS || error == EACCES || error == EPERM)
+            fail(QStringLiteral("le répertoire %1 est protégé en écriture.").arg(shown(directory)));
+        fail(QStringLiteral("le fichier %1 ne peut pas être créé (%2).")
+                 .arg(shown(target), QString::fromLocal8Bit(std::strerror(error))));
     }
-    if (problems != QStringList{QStringLiteral("ok")}) {
+    const auto writeFailed = [&](int error) {
+        return error == ENOSPC || error == EDQUOT
+                   ? QStringLiteral("le disque est plein : %1 n'a pas pu être écrit en entier.")
+                         .arg(shown(target))
+                   : QStringLiteral("l'écriture de %1 a échoué (%2).")
+                         .arg(shown(target), QString::fromLocal8Bit(std::strerror(error)));
+    };
+    CopyResult result;
+    try {
+        Hasher hash;
+        readAll(input.get(), source, [&](const char *bytes, std::size_t size) {
+            hash.add(bytes, size);
+            // A write may stop short without an error (the disk filled during it); the next one says why.
+            std::size_t written = 0;
+            while (written < size) {
+                const ssize_t count = ::write(output.get(), bytes + written, size - written);
+                if (count < 0 && errno == EINTR)
+                    continue;
+                if (count <= 0)
+                    fail(writeFailed(count < 0 ? errno : ENOSPC));
+                written += std::size_t(count);
+            }
+            result.size += qint64(size);
+            meter.advance(qint64(size));
+        });
+        result.hash = hash.result();
+        if (::fsync(output.get()) != 0)
+            fail(writeFailed(errno));
+        // Clean once synced, the pages can go: the read-back below must come from the device.
+        ::posix_fadvise(output.get(), 0, 0, POSIX_FADV_DONTNEED);
+        if (output.release() != 0)
+            fail(writeFailed(errno));
+        if (hooks.afterCopy)
+            hooks.afterCopy(target);
+        readBack(target, result.hash, source, meter);
+    } catch (...) {
+        QFile::remove(target);
+        throw;
+    }
+    return result;
+}
+
+QString problemsText(const QStringList &problems)
+{
+    return problems.mid(0, 3).join(QStringLiteral(" ; "));
+}
+
+// SQLite's check of a journal file, read-only; the cause names the file as the user knows it (shownAs).
+journal::CheckResult checkJournal(const QString &databasePath, journal::CheckDepth depth, Meter &meter,
+                                  const QString &shownAs)
+{
+    const std::optional<journal::CheckResult> result =
+        journal::check(databasePath, depth, [&] { return meter.keepGoing(); });
+    if (!result)
+        throw Cancelled();
+    if (!result->ok())
         fail(QStringLiteral("le journal %1 est endommagé (%2).")
-                 .arg(shown(databasePath), problems.mid(0, 3).join(QStringLiteral(" ; "))));
-    }
+                 .arg(shown(shownAs), problemsText(result->problems)));
+    meter.advance(sizeOf(databasePath));
+    return *result;
+}
+
+// A message about a copy in the scratch directory, told about the user's file instead.
+QString aboutTheOriginal(QString message, const QString &copy, const QString &original)
+{
+    return message.replace(shown(copy), shown(original));
 }
 
 // The file of a backup directory that holds a book file: the spelling a backup writes, else the data
@@ -313,7 +439,7 @@ std::optional<std::vector<Replacement>> readMarker(const QString &path)
         const bool known = std::any_of(bookFiles().begin(), bookFiles().end(), [&](const BookFile &book) {
             return replacement.name == QLatin1String(book.dataName);
         });
-        if (!known || replacement.checksum.size() != 32 ||
+        if (!known || replacement.checksum.size() != 16 ||
             fields[0] != QByteArray(ScratchName) + '/' + fields[1])
             return std::nullopt;
         replacements.push_back(replacement);
@@ -406,8 +532,10 @@ void keepPrevious(const QString &dataDirectory, std::vector<Replacement> &replac
         if (!replacement.hadPrevious)
             continue;
         const QString kept = QDir(previous).filePath(replacement.name);
-        if (::link(QFile::encodeName(current).constData(), QFile::encodeName(kept).constData()) != 0)
-            copyFile(current, kept);
+        if (::link(QFile::encodeName(current).constData(), QFile::encodeName(kept).constData()) != 0) {
+            Meter unwatched({}, 0);
+            copyFile(current, kept, unwatched);
+        }
     }
     syncDirectory(previous);
 }
@@ -419,67 +547,153 @@ QByteArray fileChecksum(const QString &path)
     return withCopyError([&] { return checksum(path); });
 }
 
-void backupTo(const QString &dataDirectory, const QString &target, const Hooks &hooks)
+namespace {
+
+struct BookFiles
 {
-    withCopyError([&] {
-        if (!QFileInfo(dataDirectory).isDir())
-            fail(QStringLiteral("le répertoire des données %1 est introuvable.").arg(shown(dataDirectory)));
-        if (target.isEmpty())
-            fail(QStringLiteral("aucun répertoire de sauvegarde n'est choisi."));
-        // Copying a file onto itself would truncate it before reading it. Checked before anything is
-        // created, and again after, when a link on the way may lead back to the data directory.
-        const QString directory = QDir::cleanPath(QDir(target).absolutePath());
-        const auto refuseTheDataDirectory = [&] {
-            if (sameDirectory(directory, dataDirectory)) {
-                fail(QStringLiteral(
-                         "le répertoire de sauvegarde %1 est le répertoire des données de Talvane99.")
-                         .arg(shown(target)));
+    std::vector<QString> paths; // in bookFiles() order
+    qint64 bytes = 0;
+};
+
+BookFiles sourcesIn(const QString &dataDirectory)
+{
+    BookFiles files;
+    for (const BookFile &file : bookFiles()) {
+        const QString path = in(dataDirectory, file.dataName);
+        if (!QFileInfo::exists(path))
+            fail(QStringLiteral("le fichier %1 est introuvable.").arg(shown(path)));
+        files.paths.push_back(path);
+        files.bytes += sizeOf(path);
+    }
+    return files;
+}
+
+// A rollback journal beside the closed book may be hot: a copy of BANQUE.DB alone would miss its pages.
+void refuseUnfinishedWrite(const QString &dataDirectory, const QString &command)
+{
+    const QString database = JournalFiles::databasePath(dataDirectory);
+    const QString leftover = database + QStringLiteral("-journal");
+    if (QFileInfo(leftover).size() > 0) {
+        fail(QStringLiteral("le journal %1 a une écriture inachevée (%2) : il doit être fermé avant %3.")
+                 .arg(shown(database), shown(leftover), command));
+    }
+}
+
+enum class BackupKind { Chosen, Automatic };
+
+qint64 rowsOf(const QString &databasePath)
+{
+    return journal::rowCount(databasePath);
+}
+
+// The copies, their proofs, and the renames under the manifest's protection (see backupTo()).
+void writeBackup(const QString &dataDirectory, const QString &directory, BackupKind kind,
+                 const QDateTime &now, const Progress &progress, const Hooks &hooks)
+{
+    refuseUnfinishedWrite(dataDirectory, QStringLiteral("la sauvegarde"));
+    const BookFiles sources = sourcesIn(dataDirectory);
+    const qint64 journalBytes = sizeOf(sources.paths[JournalIndex]);
+    Meter meter(progress, 2 * sources.bytes + (kind == BackupKind::Chosen ? journalBytes : 0));
+
+    BackupManifest manifest;
+    manifest.made = now;
+    if (kind == BackupKind::Automatic) {
+        // The folder is new: from now on a stop leaves it recognisably half-written (a stop before this name
+        // reaches the disk leaves a folder without the three files, half-written as well).
+        manifest.writeTo(directory);
+    }
+    // Counted on the book, whose pages are in memory, while the copies go to the device: the copy is proven
+    // byte for byte against the book.
+    std::future<qint64> rows;
+    if (kind == BackupKind::Automatic)
+        rows = std::async(std::launch::async, rowsOf, sources.paths[JournalIndex]);
+    struct Copy
+    {
+        QString temporary;
+        QString target;
+    };
+    std::vector<Copy> copies;
+    try {
+        for (std::size_t i = 0; i < bookFiles().size(); ++i) {
+            const BookFile &file = bookFiles()[i];
+            Copy copy{in(directory, file.backupName) + QLatin1String(TemporarySuffix),
+                      in(directory, file.backupName)};
+            copies.push_back(copy);
+            const CopyResult copied = copyFile(sources.paths[i], copy.temporary, meter, hooks);
+            manifest.files.push_back({QString::fromLatin1(file.backupName), copied.size, copied.hash});
+        }
+        manifest.readBack = QDateTime::currentDateTime();
+        if (rows.valid())
+            manifest.rows = rows.get();
+        if (kind == BackupKind::Chosen) {
+            const journal::CheckResult checked =
+                checkJournal(copies[JournalIndex].temporary, journal::CheckDepth::Quick, meter,
+                             copies[JournalIndex].temporary);
+            manifest.rows = checked.rows;
+            manifest.quickCheck = {QDateTime::currentDateTime(), QStringLiteral("ok")};
+        }
+        meter.advance(0);
+        // While the files are renamed over an earlier backup, the manifest of the new set stands,
+        // incomplete: neither a mix of the two sets nor the earlier set matches it. A new automatic folder
+        // has carried an incomplete manifest from its start.
+        if (kind == BackupKind::Chosen)
+            manifest.writeTo(directory);
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            if (!renameOver(copies[i].temporary, copies[i].target)) {
+                fail(QStringLiteral("le fichier %1 ne peut pas être remplacé (%2).")
+                         .arg(shown(copies[i].target), systemError()));
             }
-        };
-        refuseTheDataDirectory();
-        if (!QDir().mkpath(directory))
-            fail(QStringLiteral("le répertoire %1 ne peut pas être créé.").arg(shown(target)));
-        refuseTheDataDirectory();
-        struct Copy
-        {
-            QString source;
-            QString temporary;
-            QString target;
-            QByteArray checksum;
-        };
-        std::vector<Copy> copies;
-        try {
-            for (const BookFile &file : bookFiles()) {
-                Copy copy{in(dataDirectory, file.dataName),
-                          in(directory, file.backupName) + QLatin1String(TemporarySuffix),
-                          in(directory, file.backupName),
-                          {}};
-                copy.checksum = copyFile(copy.source, copy.temporary);
-                copies.push_back(copy);
-                if (hooks.afterCopy)
-                    hooks.afterCopy(copy.temporary);
-            }
-            for (const Copy &copy : copies)
-                checkSameBytes(copy.temporary, copy.checksum, copy.source);
-            checkIntegrity(copies[JournalIndex].temporary);
-            syncDirectory(directory);
-            for (const Copy &copy : copies) {
-                if (!renameOver(copy.temporary, copy.target)) {
-                    fail(QStringLiteral("le fichier %1 ne peut pas être remplacé (%2).")
-                             .arg(shown(copy.target), systemError()));
-                }
-            }
-        } catch (...) {
-            for (const Copy &copy : copies)
-                QFile::remove(copy.temporary);
-            throw;
+            if (hooks.afterRename)
+                hooks.afterRename(int(i) + 1);
         }
         syncDirectory(directory);
+    } catch (...) {
+        for (const Copy &copy : copies)
+            QFile::remove(copy.temporary);
+        throw;
+    }
+    manifest.complete = true;
+    manifest.writeTo(directory);
+    syncDirectory(directory);
+    meter.finish();
+}
+
+QString checkedTarget(const QString &dataDirectory, const QString &target)
+{
+    if (!QFileInfo(dataDirectory).isDir())
+        fail(QStringLiteral("le répertoire des données %1 est introuvable.").arg(shown(dataDirectory)));
+    if (target.isEmpty())
+        fail(QStringLiteral("aucun répertoire de sauvegarde n'est choisi."));
+    // Copying a file onto itself would truncate it before reading it. Checked before anything is created,
+    // and again after, when a link on the way may lead back to the data directory.
+    const QString directory = QDir::cleanPath(QDir(target).absolutePath());
+    const auto refuseTheDataDirectory = [&] {
+        if (sameDirectory(directory, dataDirectory)) {
+            fail(QStringLiteral("le répertoire de sauvegarde %1 est le répertoire des données de Talvane99.")
+                     .arg(shown(target)));
+        }
+    };
+    refuseTheDataDirectory();
+    if (!QDir().mkpath(directory))
+        fail(QStringLiteral("le répertoire %1 ne peut pas être créé.").arg(shown(target)));
+    refuseTheDataDirectory();
+    return directory;
+}
+
+} // namespace
+
+void backupTo(const QString &dataDirectory, const QString &target, const Progress &progress,
+              const Hooks &hooks)
+{
+    withCopyError([&] {
+        const QString directory = checkedTarget(dataDirectory, target);
+        writeBackup(dataDirectory, directory, BackupKind::Chosen, QDateTime::currentDateTime(), progress,
+                    hooks);
     });
 }
 
 void restoreFrom(const QString &source, const QString &dataDirectory, const QString &tablePassword,
-                 const Hooks &hooks)
+                 const Progress &progress, const Hooks &hooks)
 {
     withCopyError([&] {
         recoverInterruptedRestore(dataDirectory);
@@ -491,6 +705,7 @@ void restoreFrom(const QString &source, const QString &dataDirectory, const QStr
                      .arg(shown(source)));
         }
         std::vector<QString> sources;
+        qint64 bytes = 0;
         for (const BookFile &file : bookFiles()) {
             const std::optional<QString> found = findInBackup(source, file);
             if (!found) {
@@ -498,15 +713,25 @@ void restoreFrom(const QString &source, const QString &dataDirectory, const QStr
                          .arg(QString::fromLatin1(file.backupName), shown(source)));
             }
             sources.push_back(*found);
+            bytes += sizeOf(*found);
         }
-        // A rollback file left beside the current journal would be played back into the restored one.
-        const QString hotJournal = JournalFiles::databasePath(dataDirectory) + QStringLiteral("-journal");
-        if (QFileInfo(hotJournal).size() > 0) {
+        const std::optional<BackupManifest> manifest = BackupManifest::readFrom(source);
+        if (BackupManifest::existsIn(source) && (!manifest || !manifest->complete)) {
+            fail(QStringLiteral(
+                     "la sauvegarde %1 est inachevée (son manifeste %2 n'est pas complet) : elle ne "
+                     "peut pas être restaurée.")
+                     .arg(shown(source), QString::fromLatin1(BackupManifest::FileName)));
+        }
+        // SQLite judges a rollback journal left beside the current book: one that stays would be played back
+        // into the restored journal.
+        const QString database = JournalFiles::databasePath(dataDirectory);
+        if (!JournalFiles::settleLeftoverJournal(database)) {
             fail(QStringLiteral("le journal %1 a une écriture inachevée (%2) : il doit être fermé avant la "
                                 "restauration.")
-                     .arg(shown(JournalFiles::databasePath(dataDirectory)), shown(hotJournal)));
+                     .arg(shown(database), shown(database + QStringLiteral("-journal"))));
         }
 
+        Meter meter(progress, 2 * bytes + sizeOf(sources[JournalIndex]));
         const QString scratch = in(dataDirectory, ScratchName);
         QDir(scratch).removeRecursively();
         std::vector<Replacement> replacements;
@@ -516,24 +741,40 @@ void restoreFrom(const QString &source, const QString &dataDirectory, const QStr
             for (std::size_t i = 0; i < bookFiles().size(); ++i) {
                 const QString name = QString::fromLatin1(bookFiles()[i].dataName);
                 const QString copy = QDir(scratch).filePath(name);
-                const QByteArray sum = copyFile(sources[i], copy);
-                if (hooks.afterCopy)
-                    hooks.afterCopy(copy);
-                checkSameBytes(copy, sum, sources[i]);
-                replacements.push_back({name, sum, true});
+                const CopyResult copied = copyFile(sources[i], copy, meter, hooks);
+                if (manifest) {
+                    const BackupManifest::Entry *listed =
+                        manifest->find(QString::fromLatin1(bookFiles()[i].backupName));
+                    if (!listed || listed->size != copied.size || listed->hash != copied.hash) {
+                        fail(QStringLiteral(
+                                 "le fichier %1 ne correspond pas au manifeste de la sauvegarde "
+                                 "%2 : la sauvegarde est incohérente (fichier modifié ou mélange de "
+                                 "deux sauvegardes).")
+                                 .arg(shown(sources[i]), shown(source)));
+                    }
+                }
+                replacements.push_back({name, copied.hash, true});
             }
-            IniFile settingsCheck(settings::pathIn(scratch));
             const QString journalCopy = JournalFiles::databasePath(scratch);
             const std::optional<FileStamp> beforeOpening = stampOf(journalCopy);
-            {
+            try {
                 Journal journal(scratch, tablePassword);
                 journal.open();
                 journal.close();
+            } catch (const UserError &error) {
+                QString message = aboutTheOriginal(error.message(), journalCopy, sources[JournalIndex]);
+                message = aboutTheOriginal(message, JournalFiles::companionPath(scratch), sources[2]);
+                fail(message);
             }
-            checkIntegrity(journalCopy);
+            const journal::CheckResult checked =
+                checkJournal(journalCopy, journal::CheckDepth::Quick, meter, sources[JournalIndex]);
+            if (const std::optional<QString> missing =
+                    settings::missingForBook(settings::pathIn(scratch), checked.accounts, sources[0]))
+                fail(*missing);
             // Opening may have brought an older journal up to date: the marker lists the file as it now is.
             if (!beforeOpening || stampOf(journalCopy) != beforeOpening)
                 replacements[JournalIndex].checksum = checksum(journalCopy);
+            meter.advance(0);
             syncDirectory(scratch);
             keepPrevious(dataDirectory, replacements);
             writeMarker(dataDirectory, replacements);
@@ -544,18 +785,35 @@ void restoreFrom(const QString &source, const QString &dataDirectory, const QStr
 
         if (const std::optional<QString> refused = complete(dataDirectory, replacements, false, hooks)) {
             const QString cause = *refused;
-            if (!undo(dataDirectory, replacements)) {
+            if (!undo(dataDirectory, replacements))
                 fail(cause +
                      QStringLiteral(" La restauration sera terminée ou annulée au prochain démarrage."));
-            }
             finish(dataDirectory);
             fail(cause + QStringLiteral(" Les fichiers précédents sont conservés."));
         }
         finish(dataDirectory);
+        meter.finish();
     });
 }
 
-bool recoverInterruptedRestore(const QString &dataDirectory)
+QString recoveryMessage(Recovery recovery)
+{
+    switch (recovery) {
+    case Recovery::Nothing:
+        return {};
+    case Recovery::Completed:
+        return QStringLiteral(
+            "Une restauration avait été interrompue : elle vient d'être terminée. Les fichiers "
+            "restaurés sont en place.");
+    case Recovery::Undone:
+        return QStringLiteral(
+            "Une restauration avait été interrompue : elle vient d'être annulée. Les fichiers "
+            "d'avant la restauration sont en place.");
+    }
+    return {};
+}
+
+Recovery recoverInterruptedRestore(const QString &dataDirectory)
 {
     const QString marker = in(dataDirectory, MarkerName);
     const QString scratch = in(dataDirectory, ScratchName);
@@ -563,30 +821,99 @@ bool recoverInterruptedRestore(const QString &dataDirectory)
         // Stopped before its marker: the current files were never touched.
         if (QFileInfo::exists(scratch))
             QDir(scratch).removeRecursively();
-        return false;
+        return Recovery::Nothing;
     }
+    const auto stuck = [&](const QString &found) {
+        return UserError(
+            QStringLiteral(
+                "Une restauration interrompue a été trouvée dans %1 (fichier %2), mais elle ne peut être "
+                "ni terminée ni annulée : %3\nTalvane99 s'arrête sans rien écrire. Vérifiez que le "
+                "répertoire %1 et ses fichiers peuvent être modifiés (droits, disque protégé en écriture "
+                "ou plein), puis relancez Talvane99 : la restauration sera alors terminée ou annulée. Au "
+                "besoin, restaurez une sauvegarde après avoir supprimé %2 et le répertoire %4.")
+                .arg(shown(dataDirectory), QString::fromLatin1(MarkerName), found,
+                     QString::fromLatin1(ScratchName)));
+    };
     const std::optional<std::vector<Replacement>> replacements = readMarker(marker);
+    Recovery outcome = Recovery::Undone;
     if (replacements && canComplete(dataDirectory, *replacements)) {
-        if (const std::optional<QString> refused = complete(dataDirectory, *replacements, true)) {
-            throw UserError(QStringLiteral("La restauration interrompue ne peut pas être terminée : ") +
-                            *refused);
-        }
+        if (const std::optional<QString> refused = complete(dataDirectory, *replacements, true))
+            throw stuck(*refused);
+        outcome = Recovery::Completed;
     } else if (!undo(dataDirectory, replacements)) {
-        throw UserError(QStringLiteral("La restauration interrompue ne peut pas être annulée : les fichiers "
-                                       "précédents de %1 ne peuvent pas être remis en place.")
-                            .arg(shown(dataDirectory)));
+        throw stuck(QStringLiteral("les fichiers précédents ne peuvent pas être remis en place."));
     }
     finish(dataDirectory);
-    return true;
+    return outcome;
 }
 
-QString automaticBackup(const QString &dataDirectory, const QDateTime &now, int keep)
+namespace {
+
+bool isAutomaticName(const QString &name)
+{
+    static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}_\\d{6}$"));
+    return form.match(name).hasMatch() &&
+           QDateTime::fromString(name, QStringLiteral("yyyy-MM-dd_HHmmss")).isValid();
+}
+
+// The automatic backup folders by their names, newest first (the names sort as their dates).
+QStringList automaticFolders(const QString &dataDirectory)
+{
+    const QDir root(in(dataDirectory, AutomaticFolderName));
+    QStringList folders;
+    const QStringList names = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
+    for (const QString &name : names) {
+        if (isAutomaticName(name))
+            folders << root.filePath(name);
+    }
+    return folders;
+}
+
+enum class FolderState { Complete, WithoutManifest, HalfWritten };
+
+FolderState stateOf(const QString &folder, std::optional<BackupManifest> *read = nullptr)
+{
+    const std::optional<BackupManifest> manifest = BackupManifest::readFrom(folder);
+    if (read)
+        *read = manifest;
+    const bool temporaryLeft =
+        !QDir(folder)
+             .entryList({QStringLiteral("*") + QLatin1String(TemporarySuffix)}, QDir::Files)
+             .isEmpty();
+    if (!BackupManifest::existsIn(folder)) {
+        // As an earlier version left its backups: the three files and nothing half-copied.
+        const bool allThere = std::all_of(bookFiles().begin(), bookFiles().end(), [&](const BookFile &file) {
+            return findInBackup(folder, file).has_value();
+        });
+        return allThere && !temporaryLeft ? FolderState::WithoutManifest : FolderState::HalfWritten;
+    }
+    if (!manifest || !manifest->complete || temporaryLeft)
+        return FolderState::HalfWritten;
+    return FolderState::Complete;
+}
+
+bool sizesMatch(const QString &folder, const BackupManifest &manifest)
+{
+    return std::all_of(bookFiles().begin(), bookFiles().end(), [&](const BookFile &file) {
+        const BackupManifest::Entry *listed = manifest.find(QString::fromLatin1(file.backupName));
+        const std::optional<QString> found = findInBackup(folder, file);
+        return listed && found && sizeOf(*found) == listed->size;
+    });
+}
+
+} // namespace
+
+QString automaticBackup(const QString &dataDirectory, const QDateTime &now, int keep,
+                        const Progress &progress, const Hooks &hooks)
 {
     const QString root = in(dataDirectory, AutomaticFolderName);
     const QString folder = QDir(root).filePath(now.toString(QStringLiteral("yyyy-MM-dd_HHmmss")));
     const bool existed = QFileInfo::exists(folder);
     try {
-        backupTo(dataDirectory, folder);
+        withCopyError([&] {
+            const QString directory = checkedTarget(dataDirectory, folder);
+            writeBackup(dataDirectory, directory, BackupKind::Automatic, now, progress, hooks);
+        });
     } catch (...) {
         if (!existed)
             QDir(folder).removeRecursively();
@@ -600,24 +927,162 @@ QString automaticBackup(const QString &dataDirectory, const QDateTime &now, int 
     return folder;
 }
 
+QStringList automaticBackups(const QString &dataDirectory)
+{
+    QStringList offered;
+    for (const QString &folder : automaticFolders(dataDirectory)) {
+        std::optional<BackupManifest> manifest;
+        switch (stateOf(folder, &manifest)) {
+        case FolderState::WithoutManifest:
+            offered << folder;
+            break;
+        case FolderState::Complete:
+            if (sizesMatch(folder, *manifest) &&
+                !(manifest->integrityCheck.done() && !manifest->integrityCheck.passed()))
+                offered << folder;
+            break;
+        case FolderState::HalfWritten:
+            break;
+        }
+    }
+    return offered;
+}
+
+QStringList removeHalfWrittenBackups(const QString &dataDirectory)
+{
+    QStringList removed;
+    for (const QString &folder : automaticFolders(dataDirectory)) {
+        if (stateOf(folder) == FolderState::HalfWritten && QDir(folder).removeRecursively())
+            removed << folder;
+    }
+    return removed;
+}
+
 std::optional<QString> settingsIn(const QString &backupFolder)
 {
     return findInBackup(backupFolder, bookFiles()[0]);
 }
 
-QStringList automaticBackups(const QString &dataDirectory)
+void quickCheckBook(const QString &dataDirectory, const Progress &progress)
 {
-    static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}_\\d{6}$"));
-    const QDir root(in(dataDirectory, AutomaticFolderName));
-    QStringList folders;
-    // The names sort as their dates.
-    const QStringList names = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
-    for (const QString &name : names) {
-        if (form.match(name).hasMatch() &&
-            QDateTime::fromString(name, QStringLiteral("yyyy-MM-dd_HHmmss")).isValid())
-            folders << root.filePath(name);
+    const QString database = JournalFiles::databasePath(dataDirectory);
+    Meter meter(progress, sizeOf(database));
+    meter.advance(0);
+    const std::optional<journal::CheckResult> result =
+        journal::check(database, journal::CheckDepth::Quick, [&] { return meter.keepGoing(); });
+    if (!result)
+        throw Cancelled();
+    if (!result->ok()) {
+        throw UserError(
+            QStringLiteral("Le journal %1 est endommagé (%2). Restaurez une sauvegarde (bouton « "
+                           "Restauration »). Les sauvegardes automatiques existantes sont conservées.")
+                .arg(shown(database), problemsText(result->problems)));
     }
-    return folders;
+    meter.finish();
+}
+
+namespace {
+
+// What is wrong with a backup's files against its manifest; nullopt when they match.
+std::optional<QString> manifestMismatch(const QString &folder, const BackupManifest &manifest, Meter &meter)
+{
+    for (const BookFile &file : bookFiles()) {
+        const QString name = QString::fromLatin1(file.backupName);
+        const BackupManifest::Entry *listed = manifest.find(name);
+        const std::optional<QString> found = findInBackup(folder, file);
+        if (!listed)
+            return QStringLiteral("le manifeste ne cite pas le fichier %1").arg(name);
+        if (!found)
+            return QStringLiteral("le fichier %1 manque").arg(name);
+        if (sizeOf(*found) != listed->size || checksum(*found, &meter) != listed->hash)
+            return QStringLiteral("le fichier %1 ne correspond pas au manifeste (modifié ou endommagé)")
+                .arg(name);
+    }
+    return std::nullopt;
+}
+
+Verdict verifyOne(const QString &folder, Meter &meter)
+{
+    Verdict verdict{folder, {}, false, {}};
+    std::optional<BackupManifest> manifest;
+    const FolderState state = stateOf(folder, &manifest);
+    if (manifest)
+        verdict.made = manifest->made;
+    if (state == FolderState::HalfWritten) {
+        verdict.details = QStringLiteral("sauvegarde inachevée ou incomplète");
+        return verdict;
+    }
+    try {
+        if (manifest) {
+            if (const std::optional<QString> mismatch = manifestMismatch(folder, *manifest, meter)) {
+                verdict.details = *mismatch;
+                manifest->integrityCheck = {QDateTime::currentDateTime(), *mismatch};
+                try {
+                    manifest->writeTo(folder);
+                } catch (const UserError &) {
+                    // A backup on a read-only medium is still reported.
+                }
+                return verdict;
+            }
+        }
+        const std::optional<QString> database = findInBackup(folder, bookFiles()[JournalIndex]);
+        const std::optional<journal::CheckResult> result =
+            journal::check(*database, journal::CheckDepth::Full, [&] { return meter.keepGoing(); });
+        if (!result)
+            throw Cancelled();
+        meter.advance(sizeOf(*database));
+        verdict.intact = result->ok();
+        verdict.details =
+            verdict.intact
+                ? QStringLiteral("intacte")
+                : QStringLiteral("le journal est endommagé (%1)").arg(problemsText(result->problems));
+        if (manifest) {
+            manifest->integrityCheck = {QDateTime::currentDateTime(), verdict.intact
+                                                                          ? QStringLiteral("ok")
+                                                                          : problemsText(result->problems)};
+            try {
+                manifest->writeTo(folder);
+                syncDirectory(folder);
+            } catch (const UserError &error) {
+                verdict.details +=
+                    QStringLiteral(" (résultat non inscrit au manifeste : %1)").arg(error.message());
+            }
+        } else {
+            verdict.details +=
+                QStringLiteral(" (sauvegarde sans manifeste : seul le journal a pu être vérifié)");
+        }
+    } catch (const UserError &error) {
+        verdict.intact = false;
+        verdict.details = error.message();
+    }
+    return verdict;
+}
+
+} // namespace
+
+std::vector<Verdict> verifyBackups(const QString &dataDirectory, const QStringList &others,
+                                   const Progress &progress)
+{
+    QStringList folders = automaticFolders(dataDirectory);
+    for (const QString &other : others) {
+        if (!folders.contains(other))
+            folders << other;
+    }
+    qint64 total = 0;
+    for (const QString &folder : folders) {
+        for (const BookFile &file : bookFiles()) {
+            if (const std::optional<QString> found = findInBackup(folder, file))
+                total += sizeOf(*found);
+        }
+        if (const std::optional<QString> found = findInBackup(folder, bookFiles()[JournalIndex]))
+            total += sizeOf(*found);
+    }
+    Meter meter(progress, total);
+    std::vector<Verdict> verdicts;
+    for (const QString &folder : folders)
+        verdicts.push_back(verifyOne(folder, meter));
+    meter.finish();
+    return verdicts;
 }
 
 } // namespace talvane::backup

@@ -4,8 +4,10 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // Backup and restore of the book: its three files copied to or from a directory that the user picks, and the
 // automatic backups kept under the data directory. Widget-free: the screens ask the directory, close the
@@ -16,8 +18,24 @@
 // read, names are found without regard to case (a spelling that differs only by case from the written one is
 // taken when the written one is absent).
 //
-// Every failure throws UserError whose message is copyError() followed by the cause on a new line.
+// Every copy is read in large blocks and hashed (XXH3-128) as it is read, synced to disk, dropped from the
+// page cache and read back from the device against that hash: the backup's bytes are proven on the device,
+// not in memory. Every backup gets a MANIFEST (store/BackupManifest), written last: it is the commit point.
+//
+// Every failure throws UserError whose message is copyError() followed by the cause on a new line. Every long
+// function takes a Progress and may run on a worker thread (its SQLite connections are made, used and removed
+// there; no widget, no prompt); a cancel throws Cancelled after removing what the function wrote, every
+// earlier backup and the book being as they were.
 namespace talvane::backup {
+
+// (done, total) in units of work; false stops the work (the user cancelled).
+using Progress = std::function<bool(qint64 done, qint64 total)>;
+
+class Cancelled : public std::exception
+{
+public:
+    const char *what() const noexcept override { return "cancelled"; }
+};
 
 // The messages of the two commands.
 inline QString copyError()
@@ -52,54 +70,95 @@ inline constexpr int DefaultKept = 10;
 // Points where a test can look at, damage or stop a backup or a restore. Unset members are skipped.
 struct Hooks
 {
-    // Each copy once written and synced to disk, before it is verified (backup and restore).
+    // Each copy once written and synced to disk, before it is read back (backup and restore).
     std::function<void(const QString &copyPath)> afterCopy;
-    // A restore, after the done-th of the three renames that replace the current files (1 to 3), before
-    // the marker goes.
+    // After the done-th of the three renames (1 to 3): of a backup's copies over their final names, or of a
+    // restore's copies over the current files (before the marker goes).
     std::function<void(int done)> afterRename;
 };
 
-// SHA-256 of a file's bytes as read from disk; UserError (copyError() + cause) when it cannot be read.
+// XXH3-128 of a file's bytes as read from disk; UserError (copyError() + cause) when it cannot be read.
 QByteArray fileChecksum(const QString &path);
 
-// Copies the three files of dataDirectory into target (created when missing). All three go first to
-// temporary names in target, are synced and verified (each copy's SHA-256 equals its source's as read, and
-// the copied journal passes SQLite's integrity check, opened read-only); only then are they renamed over the
-// final names. A failure removes the temporary files and leaves a previous backup in target intact. A target
-// that is the data directory itself (same canonical path, or the same directory reached another way) is
-// refused before anything is written. The caller must have closed the journal (Journal::close()).
-void backupTo(const QString &dataDirectory, const QString &target, const Hooks &hooks = {});
+// "Sauvegarde": the three files of dataDirectory into target (created when missing). All three go first to
+// temporary names in target, each proven by its read-back, and the journal copy passes SQLite's quick_check
+// (read-only); then an incomplete manifest of the new set, the three renames, and the complete manifest. A
+// failure or a cancel removes the temporary files and leaves a previous backup in target intact. A
+// non-empty rollback journal beside BANQUE.DB is refused (it may be hot), and so is a target that is the data
+// directory itself. The caller must have closed the journal (Journal::close()).
+void backupTo(const QString &dataDirectory, const QString &target, const Progress &progress = {},
+              const Hooks &hooks = {});
 
 // Restores the three files found in source into dataDirectory, all or nothing. They are copied into a
-// scratch directory inside dataDirectory and checked there: each copy's checksum equals its source's, the
-// journal opens with the store (Journal(scratch, tablePassword).open(): its companion pairs with it and the
-// password opens it) and passes SQLite's integrity check, the settings file reads with IniFile. Then a
-// marker listing the renames is written, the three copies are renamed over the current files and the marker
-// goes. A file missing in source, a failed copy or a failed check throws with the current files untouched and
-// nothing left behind; a rename refused midway puts the previous files back before throwing. An interrupted
-// restore found beforehand is dealt with first (recoverInterruptedRestore()). Restoring the data directory
-// onto itself is refused. The caller must have closed the journal, and must not write its old settings after
-// a restore: the program starts again on the restored files.
+// scratch directory inside dataDirectory and checked there: each copy read back; against the backup's
+// manifest when it has one (a set whose files do not match it, or whose manifest is incomplete, is refused);
+// the journal opens with the store (its companion pairs with it, the password opens it) and passes
+// quick_check; the settings hold what the journal needs (settings::missingForBook). Then a marker listing the
+// renames is written, the three copies are renamed over the current files and the marker goes. A rollback
+// journal beside the current BANQUE.DB is judged by SQLite first (JournalFiles::settleLeftoverJournal); one
+// that stays refuses the restore. Any refusal names the user's backup file and leaves the current files
+// untouched and nothing behind; a rename refused midway puts the previous files back before throwing. An
+// interrupted restore found beforehand is dealt with first. The caller must have closed the journal, and must
+// not write its old settings after a restore: the program starts again on the restored files.
 void restoreFrom(const QString &source, const QString &dataDirectory, const QString &tablePassword,
-                 const Hooks &hooks = {});
+                 const Progress &progress = {}, const Hooks &hooks = {});
+
+// What recoverInterruptedRestore() found and did.
+enum class Recovery {
+    Nothing,   // no restore had been stopped during its renames
+    Completed, // the restored files are all in place
+    Undone,    // the previous files are back
+};
+
+// The start's word to the user about a recovery; empty for Nothing.
+QString recoveryMessage(Recovery recovery);
 
 // At start-up, before anything reads the book. When a restore was stopped during its renames (its marker
 // stands), the restore is completed if every copy it listed is either already in place or still waiting
-// intact, so that the directory holds the new set; otherwise the previous files are put back. Either way the
-// marker and the scratch directory go, and the result is true. Without a marker the scratch directory of a
-// restore stopped before its renames is removed, the book is not touched, and the result is false. Throws
-// UserError when the files cannot be renamed (the marker then stays for the next start).
-bool recoverInterruptedRestore(const QString &dataDirectory);
+// intact; otherwise the previous files are put back. Either way the marker and the scratch directory go.
+// Without a marker, the scratch directory of a restore stopped before its renames is removed. Throws
+// UserError with a French message (what was found, what to do) when the files can be neither renamed nor put
+// back: the marker then stays, and the program must end without writing.
+Recovery recoverInterruptedRestore(const QString &dataDirectory);
 
-// A verified backup (backupTo()) of the three files into dataDirectory + "/Sauvegardes/AAAA-MM-JJ_HHMMSS/"
-// (the time from now), then only the newest `keep` folders of that form are kept (at least the new one).
-// Returns the folder's path. A failure removes a folder it created and throws as backupTo().
-QString automaticBackup(const QString &dataDirectory, const QDateTime &now, int keep = DefaultKept);
+// A backup (as backupTo(), without the quick_check: the start's check of the book stands for it) into
+// dataDirectory + "/Sauvegardes/AAAA-MM-JJ_HHMMSS/" (the time from now), then only the newest `keep`
+// folders are kept (at least the new one). Its incomplete manifest is written before any file, so that a
+// stop at any point leaves a folder that removeHalfWrittenBackups() recognises. Returns the folder's path. A
+// failure or a cancel removes the folder it created.
+QString automaticBackup(const QString &dataDirectory, const QDateTime &now, int keep = DefaultKept,
+                        const Progress &progress = {}, const Hooks &hooks = {});
 
-// The paths of the automatic backup folders (only folders named AAAA-MM-JJ_HHMMSS), newest first.
+// The automatic backup folders worth offering (named AAAA-MM-JJ_HHMMSS; a complete manifest whose sizes
+// match the files and whose last check did not fail, or no manifest at all and the three files as an earlier
+// version left them), newest first.
 QStringList automaticBackups(const QString &dataDirectory);
+
+// At start-up: removes the automatic backup folders that a stop left half-written (an incomplete or
+// unreadable manifest, or copies still under their temporary names). Returns their paths.
+QStringList removeHalfWrittenBackups(const QString &dataDirectory);
 
 // The settings file kept in a backup folder, found without regard to case; nullopt when there is none.
 std::optional<QString> settingsIn(const QString &backupFolder);
+
+// quick_check of the book's journal itself, on a read-only connection of its own beside the program's.
+// Throws UserError (the book is damaged: restore a backup) when SQLite finds a fault, Cancelled on a cancel.
+void quickCheckBook(const QString &dataDirectory, const Progress &progress = {});
+
+// One backup's verdict from verifyBackups().
+struct Verdict
+{
+    QString path;
+    QDateTime made; // from its manifest; invalid when it has none
+    bool intact = false;
+    QString details; // "intacte", or what is wrong, in French
+};
+
+// "Vérifier les sauvegardes": every automatic backup, then each of `others`, checked in full: each file
+// against its manifest (size and hash), then SQLite's integrity_check of the journal. The result and its date
+// are written into each manifest (atomically); a backup without manifest is checked by integrity_check
+// alone. Throws Cancelled on a cancel (the manifests already written keep their new result).
+std::vector<Verdict> verifyBackups(const QString &dataDirectory, const QStringList &others = {},
+                                   const Progress &progress = {});
 
 } // namespace talvane::backup

@@ -3,16 +3,18 @@
 #include "core/UserError.h"
 #include "session/BookBackup.h"
 #include "store/Journal.h"
+#include "store/Settings.h"
 
 namespace talvane {
 
 namespace {
 
-// A settings file that cannot be read has no digest: it compares as changed once it can be read again.
-QByteArray settingsDigest(const QString &path)
+// The values, not the bytes: a quit that only moved sections is no change. A settings file that cannot be
+// read has no content: it compares as changed once it can be read again.
+QString settingsDigest(const QString &path)
 {
     try {
-        return backup::fileChecksum(path);
+        return settings::contentText(path);
     } catch (const UserError &) {
         return {};
     }

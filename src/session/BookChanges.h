@@ -20,7 +20,7 @@ public:
 
 private:
     QString m_marker;
-    QByteArray m_settings;
+    QString m_settings;
     bool m_remembered = false;
 };
 

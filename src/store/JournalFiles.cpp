@@ -63,16 +63,43 @@ void createJournal(const QString &databasePath, const JournalInfo &info)
 JournalInfo checkDatabase(const QString &databasePath, const QString &password)
 {
     JournalConnection::checkHeader(databasePath);
-    // A rollback journal left by a crash must be played back before the file can be read; only then
-    // is the file opened for writing.
-    const bool hotJournal = QFileInfo(databasePath + QStringLiteral("-journal")).size() > 0;
-    JournalConnection connection(databasePath, hotJournal ? JournalConnection::Access::ReadWrite
-                                                          : JournalConnection::Access::ReadOnly);
+    // A rollback journal left by a crash is played back or removed before the file is read. One that must
+    // stay (a read-only medium) leaves the read below to SQLite, which says why when it cannot.
+    JournalFiles::settleLeftoverJournal(databasePath);
+    JournalConnection connection(databasePath, JournalConnection::Access::ReadOnly);
     connection.checkLayout(true);
     return connection.checkAccess(password);
 }
 
+QString leftoverJournalOf(const QString &databasePath)
+{
+    return databasePath + QStringLiteral("-journal");
+}
+
 } // namespace
+
+bool JournalFiles::settleLeftoverJournal(const QString &databasePath)
+{
+    const QString leftover = leftoverJournalOf(databasePath);
+    if (!QFileInfo::exists(leftover))
+        return true;
+    if (!QFileInfo::exists(databasePath))
+        return false;
+    try {
+        JournalConnection connection(databasePath, JournalConnection::Access::ReadWrite);
+        const QString action = QStringLiteral("l'ouverture");
+        // Taking the write lock first takes the read lock, at which SQLite plays a hot journal back.
+        connection.execute(QStringLiteral("BEGIN IMMEDIATE"), action);
+        // No page is written yet: SQLite has not opened the rollback journal of this transaction, so the
+        // file still there is the leftover one, which SQLite judged not hot.
+        if (QFileInfo::exists(leftover))
+            QFile::remove(leftover);
+        connection.execute(QStringLiteral("ROLLBACK"), action);
+    } catch (const UserError &) {
+        // Read-only or locked: the leftover stays, and the reading connections say what they can.
+    }
+    return !QFileInfo::exists(leftover);
+}
 
 QString JournalFiles::databasePath(const QString &directory)
 {

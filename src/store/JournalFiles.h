@@ -20,10 +20,16 @@ public:
     // - BANQUE.PX missing: rebuilt from BANQUE.DB;
     // - BANQUE.PX of another journal, a BANQUE.DB that is not a journal, locked or damaged, or a wrong
     //   table password: UserError with a French message naming the file; neither file is touched.
-    // BANQUE.DB is only read during the checks (a hot rollback journal left by a crash is the one case
-    // where it is opened for writing, so that SQLite restores the last committed state).
+    // BANQUE.DB is only read during the checks, after settleLeftoverJournal().
     // Every connection it opens is closed again before it returns.
     static void prepare(const QString &directory, const QString &password);
+
+    // A rollback journal ("BANQUE.DB-journal") left beside the file by a crash is judged by SQLite under
+    // the database's write lock: a hot one is played back (the last committed state comes back); one that
+    // SQLite ignores (a zeroed header, what a stop early in a write leaves) is removed, as no writer can own
+    // it while the lock is held. True when no rollback journal remains; false when it stays, the file being
+    // read-only or locked by another program (a stale one is harmless then: SQLite ignores it).
+    static bool settleLeftoverJournal(const QString &databasePath);
 };
 
 } // namespace talvane

@@ -138,6 +138,11 @@ QString countAll()
     return QStringLiteral("SELECT COUNT(*) FROM BANQUE");
 }
 
+QString accountsNamed()
+{
+    return QStringLiteral("SELECT DISTINCT COMPTEBANCAIRE FROM BANQUE");
+}
+
 QString chunkEnd()
 {
     return QStringLiteral(
@@ -185,6 +190,7 @@ std::vector<Named> all()
             {"remove", remove()},
             {"toggleCleared", toggleCleared()},
             {"countAll", countAll()},
+            {"accountsNamed", accountsNamed()},
             {"chunkEnd", chunkEnd()},
             {"scaleAmounts", scaleAmounts()},
             {"countAccount", countAccount()},

@@ -46,6 +46,8 @@ QString toggleCleared();
 
 // Whole-journal writes, chunk by chunk.
 QString countAll();
+// Every account that a row names, once (what the settings must name for the rows to have an account).
+QString accountsNamed();
 QString chunkEnd();     // after this number, rows in a chunk: the number that ends the chunk
 QString scaleAmounts(); // factor, factor, after, up to: the amount that counts, times the factor
 QString countAccount();

@@ -5,6 +5,7 @@
 #include "core/UserError.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace talvane::settings {
 
@@ -325,6 +326,75 @@ QString tablePassword(const QString &path)
 QString tablePassword(const IniFile &ini)
 {
     return readSecret(ini, QStringLiteral("MotPasseTable"), BuiltInTablePassword);
+}
+
+std::optional<QString> missingForBook(const QString &path, const QStringList &journalAccounts,
+                                      const QString &shownPath)
+{
+    const IniFile ini(path);
+    const QString file = QDir::toNativeSeparators(shownPath);
+    for (const QString &section : {ExpensesSection, IncomeSection, ModesSection}) {
+        if (readList(ini, section).isEmpty())
+            return QStringLiteral("le fichier de paramètres %1 n'a pas la liste « %2 ».").arg(file, section);
+    }
+    for (int key = 1; key <= currency::ForeignCount; ++key) {
+        if (!ini.hasKey(RatesSection, QString::number(key)))
+            return QStringLiteral(
+                       "le fichier de paramètres %1 n'a pas tous les taux de change (section « %2 », "
+                       "clé « %3 »).")
+                .arg(file, RatesSection)
+                .arg(key);
+    }
+    // Without an entry the book opens with the default password; an emptied one would lose the user's.
+    if (ini.hasKey(CodeSection, PasseKey) && ini.readString(CodeSection, PasseKey).trimmed().isEmpty())
+        return QStringLiteral(
+                   "le fichier de paramètres %1 a une entrée de mot de passe vide (section « %2 »).")
+            .arg(file, CodeSection);
+    const AccountEntries accounts = readAccountEntries(ini);
+    for (const QString &account : journalAccounts) {
+        const auto named = std::find_if(accounts.begin(), accounts.end(),
+                                        [&](const AccountEntry &entry) { return entry.name == account; });
+        if (named == accounts.end())
+            return QStringLiteral(
+                       "le fichier de paramètres %1 ne nomme pas le compte « %2 », dont le journal a "
+                       "des opérations (section « %3 »).")
+                .arg(file, account, AccountsSection);
+        const int slot = int(named - accounts.begin()) + 1;
+        if (!parseNumber(named->openingText))
+            return QStringLiteral(
+                       "le fichier de paramètres %1 n'a pas le solde initial du compte « %2 » (section "
+                       "« %3 », clé « %4 »).")
+                .arg(file, account, AccountsSection, openingKey(slot));
+    }
+    return std::nullopt;
+}
+
+QString contentText(const QString &path)
+{
+    const IniFile ini(path);
+    QStringList values;
+    const auto add = [&](const QString &section, const QString &key) {
+        values << section + QLatin1Char('/') + key + QLatin1Char('=') + ini.readString(section, key);
+    };
+    for (const QString &section : {ExpensesSection, IncomeSection, ModesSection})
+        values << section + QLatin1Char('=') + readList(ini, section).join(QLatin1Char('\n'));
+    for (int key = 1; key <= currency::ForeignCount; ++key)
+        add(RatesSection, QString::number(key));
+    for (int n = 1; n <= book::SosNumbers; ++n)
+        add(SosSection, sosKey(n));
+    for (int slot = 1; slot <= book::AccountSlots; ++slot) {
+        add(AccountsSection, nameKey(slot));
+        add(AccountsSection, openingKey(slot));
+        add(BalancesSection, realKey(slot));
+        add(BalancesSection, bankKey(slot));
+    }
+    add(BalancesSection, ChangeMarkerKey);
+    add(CurrencySection, CurrencyKey);
+    add(CodeSection, PasseKey);
+    add(SecuritySection, QStringLiteral("MotPasseTable"));
+    add(SecuritySection, QStringLiteral("MotPasseDefaut"));
+    add(QStringLiteral("Sauvegarde"), QStringLiteral("Nombre"));
+    return values.join(QLatin1Char('\n'));
 }
 
 int automaticBackupsKept(const QString &path)

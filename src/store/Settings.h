@@ -125,6 +125,20 @@ QString tablePassword(const IniFile &ini);
 // reports the unreadable file before the journal is opened).
 QString tablePassword(const QString &path);
 
+// What a book's settings must hold for its journal, checked before a restore replaces anything: the three
+// lists, the rates, a password entry that is not emptied, and every account that a row of the journal names
+// (journalAccounts), with its opening balance (its last balances may be missing: the start-up recomputes
+// them from the journal). nullopt when all is there; otherwise the
+// French cause, naming the file as shownPath (the file the user chose rather than a copy of it). A file
+// that cannot be read throws UserError.
+std::optional<QString> missingForBook(const QString &path, const QStringList &journalAccounts,
+                                      const QString &shownPath);
+
+// Every value this program reads from the file, in a fixed order, as one text: two files with the same
+// values give the same text whatever the order of their sections and keys (a quit rewrites some sections at
+// the end). Throws UserError when the file cannot be read.
+QString contentText(const QString &path);
+
 // How many automatic backups the program keeps: [Sauvegarde] Nombre, 10 when absent or not a whole number
 // from 1 to 1000 (an unreadable file counts as absent).
 inline constexpr int DefaultAutomaticBackups = 10;

@@ -68,7 +68,7 @@ TEST(KeyboardTest, TabOrderOfTheMainMenuDifferedFromItsColumns)
     // Down the left column, down the right one, then "Quitter" below both.
     EXPECT_EQ(tabCycle(control<QPushButton>(menu, "BtEnvironnement")),
               QStringList({"BtEnvironnement", "BtOperations", "BtInterets", "BtStatistiques", "BtInfo",
-                           "BtBackup", "BtRestaure", "BtApropos", "BtQuitter"}));
+                           "BtBackup", "BtRestaure", "BtVerifier", "BtApropos", "BtQuitter"}));
 }
 
 TEST(KeyboardTest, TabOrderOfThePasswordButtonsDifferedFromTheirRow)

@@ -112,6 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{Window::Main, "BtApropos", "A propos", "A propos..."},
         ButtonCase{Window::Main, "BtBackup", "Sauvegarde", "Sauvegarde des fichiers sur disquette..."},
         ButtonCase{Window::Main, "BtRestaure", "Restauration", "Récupération des données sauvegardées..."},
+        ButtonCase{Window::Main, "BtVerifier", "Vérifier les sauvegardes",
+                   "Contrôle complet de chaque sauvegarde automatique : fichiers et journal..."},
         ButtonCase{Window::Main, "BtQuitter", "Quitter", "A bientôt..."}));
 
 INSTANTIATE_TEST_SUITE_P(

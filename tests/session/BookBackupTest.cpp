@@ -1,6 +1,7 @@
 #include "session/BookBackup.h"
 
 #include "core/UserError.h"
+#include "store/BackupManifest.h"
 #include "store/JournalFiles.h"
 #include "support/JournalFixture.h"
 #include "support/OperationText.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xxhash.h>
 
 namespace talvane {
 namespace {
@@ -86,6 +88,43 @@ QString causeOf(const std::function<void()> &action)
     return {};
 }
 
+// A settings file that holds what a book needs: the three lists, the 17 rates and, for each account, its
+// name, opening balance and balances.
+QByteArray completeIni(const QStringList &accounts)
+{
+    QByteArray text =
+        "[Depenses]\r\n1=LOYER\r\n[Recettes]\r\n1=SALAIRE\r\n[Modes de paiement]\r\n1=CHEQUE\r\n"
+        "[Change]\r\n";
+    for (int key = 1; key <= 17; ++key)
+        text += QByteArray::number(key) + "=1.5\r\n";
+    text += "[Comptes]\r\n";
+    for (qsizetype i = 0; i < accounts.size(); ++i)
+        text += "NOM" + QByteArray::number(i + 1) + '=' + accounts[i].toLatin1() + "\r\nSOLDE" +
+                QByteArray::number(i + 1) + "=100\r\n";
+    text += "[Soldes]\r\n";
+    for (qsizetype i = 0; i < accounts.size(); ++i)
+        text += "CptReel" + QByteArray::number(i + 1) + "=10.00\r\nCptBank" + QByteArray::number(i + 1) +
+                "=10.00\r\n";
+    return text;
+}
+
+// XXH3-128 of a file, computed here with the library's one-shot call.
+QByteArray xxh128(const QString &path)
+{
+    const QByteArray bytes = readFile(path);
+    XXH128_canonical_t canonical;
+    XXH128_canonicalFromHash(&canonical, XXH3_128bits(bytes.constData(), std::size_t(bytes.size())));
+    return QByteArray(reinterpret_cast<const char *>(canonical.digest), sizeof canonical.digest);
+}
+
+void flipAByte(const QString &path)
+{
+    QByteArray bytes = readFile(path);
+    ASSERT_FALSE(bytes.isEmpty()) << path.toStdString();
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x01);
+    writeFile(path, bytes);
+}
+
 // Two books with different files: `book` is the data directory, `other` a book whose backup is restored over
 // it. Both journals are closed, as the program closes its journal around a backup or a restore.
 class BookBackupTest : public ::testing::Test
@@ -93,13 +132,17 @@ class BookBackupTest : public ::testing::Test
 protected:
     BookBackupTest()
     {
-        book.writeIni("[Comptes]\r\nCompte1=COURANT\r\n");
+        book.writeIni(completeIni({QStringLiteral("COURANT")}));
+        QVector<Operation> rows;
         for (int day = 1; day <= 20; ++day)
-            book.add(JournalFixture::debit(QStringLiteral("COURANT"), QDate(1999, 3, day), day));
+            rows << JournalFixture::debit(QStringLiteral("COURANT"), QDate(1999, 3, day), day);
+        book.add(rows);
         book.journal().close();
-        other.writeIni("[Comptes]\r\nCompte1=LIVRET\r\nCompte2=JOINT\r\n");
+        other.writeIni(completeIni({QStringLiteral("LIVRET"), QStringLiteral("JOINT")}));
+        rows.clear();
         for (int day = 1; day <= 30; ++day)
-            other.add(JournalFixture::credit(QStringLiteral("LIVRET"), QDate(1998, 4, day), 100 + day));
+            rows << JournalFixture::credit(QStringLiteral("LIVRET"), QDate(1998, 4, day), 100 + day);
+        other.add(rows);
         other.journal().close();
     }
 
@@ -137,8 +180,8 @@ TEST_F(BookBackupTest, BackupWritesTheThreeFilesUnderTheirBackupNamesAndRestoreB
     backup::backupTo(data(), target);
     EXPECT_EQ(sums(target, BackupNames), sums(data(), DataNames));
     EXPECT_EQ(QDir(target).entryList(QDir::Files, QDir::Name),
-              QStringList(
-                  {QStringLiteral("Banque.DB"), QStringLiteral("Banque.PX"), QStringLiteral("TALVANE.INI")}));
+              QStringList({QStringLiteral("Banque.DB"), QStringLiteral("Banque.PX"),
+                           QStringLiteral("MANIFEST"), QStringLiteral("TALVANE.INI")}));
     const QStringList rowsAtBackup = operationTexts(book.rows());
 
     // The book moves on, then the backup is restored.
@@ -154,7 +197,7 @@ TEST_F(BookBackupTest, BackupWritesTheThreeFilesUnderTheirBackupNamesAndRestoreB
     const std::vector<Operation> month =
         book.journal().month(QStringLiteral("COURANT"), QDate(1999, 1, 1), QDate(1999, 12, 31));
     EXPECT_EQ(operationTexts(QVector<Operation>(month.begin(), month.end())), rowsAtBackup);
-    EXPECT_EQ(book.ini(QStringLiteral("Comptes"), QStringLiteral("Compte1")), QStringLiteral("COURANT"));
+    EXPECT_EQ(book.ini(QStringLiteral("Comptes"), QStringLiteral("NOM1")), QStringLiteral("COURANT"));
 }
 
 TEST_F(BookBackupTest, RestoreOfAnotherBookReplacesAllThreeFilesAndTheJournalOpens)
@@ -200,10 +243,25 @@ QString sourceWithout(BookBackupTest &test, std::initializer_list<const char *> 
     return source;
 }
 
+// A backup without manifest (an earlier version's, or copied by hand), so that the checks behind the
+// manifest's are reached.
+QString withoutManifest(const QString &source)
+{
+    EXPECT_TRUE(QFile::remove(QDir(source).filePath(QStringLiteral("MANIFEST"))));
+    return source;
+}
+
 QString sourceWithJournal(BookBackupTest &test, const QByteArray &journal)
 {
-    const QString source = static_cast<BookBackupRefusalTest &>(test).otherBackup();
+    const QString source = withoutManifest(static_cast<BookBackupRefusalTest &>(test).otherBackup());
     writeFile(QDir(source).filePath(QStringLiteral("Banque.DB")), journal);
+    return source;
+}
+
+QString sourceWithSettings(BookBackupTest &test, const QByteArray &settings)
+{
+    const QString source = withoutManifest(static_cast<BookBackupRefusalTest &>(test).otherBackup());
+    writeFile(QDir(source).filePath(QStringLiteral("TALVANE.INI")), settings);
     return source;
 }
 
@@ -267,7 +325,7 @@ const RefusalCase refusalCases[] = {
     {"RestoreOfAnSQLiteFileWithoutTheTable", Command::Restore,
      [](BookBackupTest &t) {
          auto &f = static_cast<BookBackupRefusalTest &>(t);
-         const QString source = f.otherBackup();
+         const QString source = withoutManifest(f.otherBackup());
          const QString journal = QDir(source).filePath(QStringLiteral("Banque.DB"));
          {
              QSqlDatabase db =
@@ -284,7 +342,7 @@ const RefusalCase refusalCases[] = {
     {"RestoreOfACompanionFromAnotherJournal", Command::Restore,
      [](BookBackupTest &t) {
          auto &f = static_cast<BookBackupRefusalTest &>(t);
-         const QString source = f.otherBackup();
+         const QString source = withoutManifest(f.otherBackup());
          EXPECT_TRUE(QFile::remove(QDir(source).filePath(QStringLiteral("Banque.PX"))));
          EXPECT_TRUE(QFile::copy(JournalFiles::companionPath(f.dataDirectory()),
                                  QDir(source).filePath(QStringLiteral("Banque.PX"))));
@@ -293,11 +351,58 @@ const RefusalCase refusalCases[] = {
      "n'appartiennent pas au même journal"},
     {"RestoreOfADamagedJournal", Command::Restore,
      [](BookBackupTest &t) {
-         const QString source = static_cast<BookBackupRefusalTest &>(t).otherBackup();
+         const QString source = withoutManifest(static_cast<BookBackupRefusalTest &>(t).otherBackup());
          damage(QDir(source).filePath(QStringLiteral("Banque.DB")));
          return source;
      },
-     "est endommagé"},
+     "/autre/Banque.DB est endommagé"},
+    {"RestoreOfAFileChangedSinceTheBackup", Command::Restore,
+     [](BookBackupTest &t) {
+         const QString source = static_cast<BookBackupRefusalTest &>(t).otherBackup();
+         flipAByte(QDir(source).filePath(QStringLiteral("Banque.PX")));
+         return source;
+     },
+     "/autre/Banque.PX ne correspond pas au manifeste de la sauvegarde"},
+    {"RestoreOfABackupWithAHalfWrittenManifest", Command::Restore,
+     [](BookBackupTest &t) {
+         const QString source = static_cast<BookBackupRefusalTest &>(t).otherBackup();
+         const QString manifest = QDir(source).filePath(QStringLiteral("MANIFEST"));
+         QByteArray text = readFile(manifest);
+         text.replace("complet\n", "");
+         writeFile(manifest, text);
+         return source;
+     },
+     "/autre est inachevée"},
+    // The settings must hold what the journal needs; the cause names the backup's file, never the copy.
+    {"RestoreOfAnEmptySettingsFile", Command::Restore,
+     [](BookBackupTest &t) { return sourceWithSettings(t, QByteArray()); },
+     "/autre/TALVANE.INI n'a pas la liste « Depenses »"},
+    {"RestoreOfASettingsFileCutInHalf", Command::Restore,
+     [](BookBackupTest &t) {
+         const QByteArray full = completeIni({QStringLiteral("LIVRET"), QStringLiteral("JOINT")});
+         return sourceWithSettings(t, full.left(full.size() / 2));
+     },
+     "/autre/TALVANE.INI n'a pas tous les taux de change"},
+    {"RestoreOfAnotherProgramsSettingsFile", Command::Restore,
+     [](BookBackupTest &t) {
+         return sourceWithSettings(t, "[boot loader]\r\ntimeout=30\r\n[operating systems]\r\nc=Windows\r\n");
+     },
+     "/autre/TALVANE.INI n'a pas la liste « Depenses »"},
+    {"RestoreOfSettingsWhoseAccountsDoNotCoverTheRows", Command::Restore,
+     [](BookBackupTest &t) { return sourceWithSettings(t, completeIni({QStringLiteral("JOINT")})); },
+     "/autre/TALVANE.INI ne nomme pas le compte « LIVRET »"},
+    {"RestoreOfSettingsWithoutTheOpeningBalanceOfAnAccount", Command::Restore,
+     [](BookBackupTest &t) {
+         QByteArray settings = completeIni({QStringLiteral("LIVRET")});
+         settings.replace("SOLDE1=100\r\n", "");
+         return sourceWithSettings(t, settings);
+     },
+     "/autre/TALVANE.INI n'a pas le solde initial du compte « LIVRET »"},
+    {"RestoreOfSettingsWithAnEmptiedPassword", Command::Restore,
+     [](BookBackupTest &t) {
+         return sourceWithSettings(t, completeIni({QStringLiteral("LIVRET")}) + "[Code]\r\nPasse=\r\n");
+     },
+     "/autre/TALVANE.INI a une entrée de mot de passe vide"},
     {"RestoreFromTheDataDirectory", Command::Restore,
      [](BookBackupTest &t) { return static_cast<BookBackupRefusalTest &>(t).dataDirectory(); },
      "rien à restaurer"},
@@ -315,6 +420,7 @@ TEST_P(BookBackupRefusalTest, GivesTheCopyErrorWithItsCauseAndLosesNothing)
             backup::restoreFrom(directory, data(), password);
     });
     EXPECT_TRUE(cause.contains(QString::fromUtf8(refusal.cause))) << cause.toStdString();
+    EXPECT_FALSE(cause.contains(QString::fromLatin1(backup::ScratchName))) << cause.toStdString();
     EXPECT_EQ(sums(data(), DataNames), before);
     const QStringList left = QDir(data()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &entry : left)
@@ -414,9 +520,9 @@ TEST_F(BookBackupTest, VerificationCatchesACopyThatDiffersFromItsOriginal)
             };
             const QString cause = causeOf([&] {
                 if (command == Command::Backup)
-                    backup::backupTo(data(), target, hooks);
+                    backup::backupTo(data(), target, {}, hooks);
                 else
-                    backup::restoreFrom(source, data(), password, hooks);
+                    backup::restoreFrom(source, data(), password, {}, hooks);
             });
             EXPECT_TRUE(cause.contains(QStringLiteral("ne correspond pas à son original")))
                 << cause.toStdString();
@@ -474,7 +580,7 @@ TEST_F(BookBackupTest, RenameRefusedMidwayPutsThePreviousFilesBack)
         if (done == 1)
             QFile::remove(QDir(data()).filePath(QStringLiteral("%1/BANQUE.DB").arg(backup::ScratchName)));
     };
-    const QString cause = causeOf([&] { backup::restoreFrom(source, data(), password, hooks); });
+    const QString cause = causeOf([&] { backup::restoreFrom(source, data(), password, {}, hooks); });
     EXPECT_TRUE(cause.contains(QStringLiteral("ne peut pas être remplacé"))) << cause.toStdString();
     EXPECT_TRUE(cause.contains(QStringLiteral("Les fichiers précédents sont conservés.")))
         << cause.toStdString();
@@ -516,6 +622,428 @@ TEST_F(BookBackupTest, FailedAutomaticBackupLeavesNoFolder)
     EXPECT_FALSE(QFileInfo::exists(QDir(data()).filePath(QStringLiteral("Sauvegardes/1999-03-15_120000"))));
 }
 
+// ---- the manifest, the proofs, the checks ----
+
+TEST_F(BookBackupTest, ManifestListsEachFileWithItsSizeAndHashTheRowsAndTheChecks)
+{
+    const QString chosen = path(QStringLiteral("choisie"));
+    backup::backupTo(data(), chosen);
+    const QString automatic = backup::automaticBackup(data(), QDateTime(QDate(1999, 3, 15), QTime(9, 0, 0)));
+    for (const QString &folder : {chosen, automatic}) {
+        SCOPED_TRACE(folder.toStdString());
+        const std::optional<BackupManifest> manifest =
+            BackupManifest::parse(readFile(QDir(folder).filePath(QStringLiteral("MANIFEST"))));
+        ASSERT_TRUE(manifest);
+        EXPECT_TRUE(manifest->complete);
+        ASSERT_EQ(manifest->files.size(), 3U);
+        for (std::size_t i = 0; i < BackupNames.size(); ++i) {
+            EXPECT_EQ(manifest->files[i].name, BackupNames[i]);
+            EXPECT_EQ(manifest->files[i].size, QFileInfo(QDir(data()).filePath(DataNames[i])).size());
+            EXPECT_EQ(manifest->files[i].hash, xxh128(QDir(data()).filePath(DataNames[i])));
+        }
+        EXPECT_EQ(manifest->rows, 20);
+        EXPECT_TRUE(manifest->readBack.isValid());
+        EXPECT_FALSE(manifest->integrityCheck.done());
+    }
+    // "Sauvegarde" ran quick_check on its copy; the automatic backup leaves it to the start's check.
+    EXPECT_TRUE(BackupManifest::readFrom(chosen)->quickCheck.passed());
+    EXPECT_FALSE(BackupManifest::readFrom(automatic)->quickCheck.done());
+    EXPECT_EQ(BackupManifest::readFrom(automatic)->made, QDateTime(QDate(1999, 3, 15), QTime(9, 0, 0)));
+}
+
+TEST(BackupManifestText, ReadsBackWhatItWritesAndRefusesOtherFiles)
+{
+    BackupManifest manifest;
+    manifest.files = {{QStringLiteral("Banque.DB"), 4096, QByteArray(16, '\x7f')}};
+    manifest.rows = 12;
+    manifest.made = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9));
+    manifest.integrityCheck = {QDateTime(QDate(2024, 5, 7), QTime(1, 2, 3)),
+                               QStringLiteral("row 3 missing from index\ttwice")};
+    manifest.complete = true;
+    const std::optional<BackupManifest> read = BackupManifest::parse(manifest.text());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->files, manifest.files);
+    EXPECT_EQ(read->rows, 12);
+    EXPECT_EQ(read->made, manifest.made);
+    EXPECT_EQ(read->integrityCheck.result, QStringLiteral("row 3 missing from index twice"));
+    EXPECT_FALSE(read->integrityCheck.passed());
+    EXPECT_TRUE(read->complete);
+    const QByteArray text = manifest.text();
+    for (const QByteArray &bad : {QByteArray(), QByteArray("[Comptes]\r\nNOM1=A\r\n"), text + "fichier\tX\n",
+                                  QByteArray(text).replace("7f7f", "zz")})
+        EXPECT_FALSE(BackupManifest::parse(bad)) << bad.toStdString();
+}
+
+// The read-back comes from the device: a byte changed on the disk after the sync (the hook stands for a
+// failing disk) is caught, and a byte changed in a finished backup is caught by its manifest.
+TEST_F(BookBackupTest, AByteFlippedInAFinishedBackupIsReportedByTheCheckAndRefusedByTheRestore)
+{
+    const QDateTime nine(QDate(1999, 3, 15), QTime(9, 0, 0));
+    const QString older = backup::automaticBackup(data(), nine);
+    const QString newer = backup::automaticBackup(data(), nine.addSecs(3600));
+    const QString chosen = path(QStringLiteral("choisie"));
+    backup::backupTo(data(), chosen);
+    flipAByte(QDir(newer).filePath(QStringLiteral("Banque.DB")));
+    flipAByte(QDir(chosen).filePath(QStringLiteral("TALVANE.INI")));
+
+    const std::vector<backup::Verdict> verdicts = backup::verifyBackups(data(), {chosen});
+    ASSERT_EQ(verdicts.size(), 3U);
+    EXPECT_EQ(verdicts[0].path, newer);
+    EXPECT_FALSE(verdicts[0].intact);
+    EXPECT_EQ(verdicts[0].details,
+              QStringLiteral("le fichier Banque.DB ne correspond pas au manifeste (modifié ou "
+                             "endommagé)"));
+    EXPECT_EQ(verdicts[1].path, older);
+    EXPECT_TRUE(verdicts[1].intact);
+    EXPECT_EQ(verdicts[1].details, QStringLiteral("intacte"));
+    EXPECT_EQ(verdicts[1].made, nine);
+    EXPECT_EQ(verdicts[2].path, chosen);
+    EXPECT_FALSE(verdicts[2].intact);
+    EXPECT_TRUE(verdicts[2].details.contains(QStringLiteral("TALVANE.INI ne correspond pas")));
+    // Each result is written into the manifest, with its date.
+    EXPECT_EQ(BackupManifest::readFrom(older)->integrityCheck.result, QStringLiteral("ok"));
+    EXPECT_TRUE(BackupManifest::readFrom(older)->integrityCheck.when.isValid());
+    EXPECT_FALSE(BackupManifest::readFrom(newer)->integrityCheck.passed());
+    // The damaged backup is no longer offered; a restore of it is refused.
+    EXPECT_EQ(backup::automaticBackups(data()), QStringList{older});
+    const Sums before = sums(data(), DataNames);
+    EXPECT_TRUE(causeOf([&] {
+                    backup::restoreFrom(newer, data(), password);
+                }).contains(QStringLiteral("ne correspond pas au manifeste")));
+    EXPECT_EQ(sums(data(), DataNames), before);
+}
+
+TEST_F(BookBackupTest, CheckOfABackupWithoutManifestRunsTheJournalCheckAlone)
+{
+    const QString source = withoutManifest(otherBackup());
+    const std::vector<backup::Verdict> intact = backup::verifyBackups(data(), {source});
+    ASSERT_EQ(intact.size(), 1U);
+    EXPECT_TRUE(intact[0].intact);
+    EXPECT_TRUE(intact[0].details.startsWith(QStringLiteral("intacte (sauvegarde sans manifeste")));
+    damage(QDir(source).filePath(QStringLiteral("Banque.DB")));
+    const std::vector<backup::Verdict> damaged = backup::verifyBackups(data(), {source});
+    EXPECT_FALSE(damaged[0].intact);
+    EXPECT_TRUE(damaged[0].details.contains(QStringLiteral("endommagé"))) << damaged[0].details.toStdString();
+    EXPECT_FALSE(BackupManifest::existsIn(source));
+}
+
+// Made by an earlier version or copied by hand: no manifest, still restorable through the restore's checks.
+TEST_F(BookBackupTest, BackupWithoutManifestIsRestoredAndAnEarlierAutomaticOneIsStillOffered)
+{
+    const QString source = withoutManifest(otherBackup());
+    backup::restoreFrom(source, data(), password);
+    EXPECT_EQ(sums(data(), DataNames), sums(other.directory(), DataNames));
+
+    const QString earlier = backup::automaticBackup(data(), QDateTime(QDate(1999, 3, 15), QTime(9, 0, 0)));
+    withoutManifest(earlier);
+    EXPECT_EQ(backup::removeHalfWrittenBackups(data()), QStringList());
+    EXPECT_EQ(backup::automaticBackups(data()), QStringList{earlier});
+}
+
+TEST_F(BookBackupTest, QuickCheckOfTheBookFindsADamagedJournal)
+{
+    backup::quickCheckBook(data());
+    damage(book.databasePath());
+    try {
+        backup::quickCheckBook(data());
+        ADD_FAILURE() << "no error";
+    } catch (const UserError &error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Le journal %1 est endommagé (")
+                                                   .arg(QDir::toNativeSeparators(book.databasePath()))))
+            << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("Restaurez une sauvegarde")));
+    }
+}
+
+// ---- progress and cancel ----
+
+enum class Work { Backup, Automatic, Restore, Verify, QuickCheck };
+
+struct CancelCase
+{
+    const char *name;
+    Work work;
+};
+
+class BookBackupCancelTest : public BookBackupTest, public ::testing::WithParamInterface<CancelCase>
+{
+protected:
+    void run(Work kind, const backup::Progress &progress)
+    {
+        switch (kind) {
+        case Work::Backup:
+            backup::backupTo(data(), target, progress);
+            break;
+        case Work::Automatic:
+            backup::automaticBackup(data(), QDateTime(QDate(1999, 3, 16), QTime(9, 0, 0)), 1, progress);
+            break;
+        case Work::Restore:
+            backup::restoreFrom(source, data(), password, progress);
+            break;
+        case Work::Verify:
+            backup::verifyBackups(data(), {target}, progress);
+            break;
+        case Work::QuickCheck:
+            backup::quickCheckBook(data(), progress);
+            break;
+        }
+    }
+    QString target = path(QStringLiteral("sauvegarde"));
+    QString source;
+};
+
+const CancelCase cancelCases[] = {
+    {"Backup", Work::Backup}, {"AutomaticBackup", Work::Automatic}, {"Restore", Work::Restore},
+    {"Verify", Work::Verify}, {"QuickCheck", Work::QuickCheck},
+};
+
+// Each step is told, in order, up to the whole; a "stop" at any step leaves every earlier backup and the
+// book as they were, and is told apart from a failure.
+TEST_P(BookBackupCancelTest, ProgressClimbsToTheWholeAndACancelAtAnyStepChangesNothing)
+{
+    const Work kind = GetParam().work;
+    backup::backupTo(data(), target);
+    const QString earlier = backup::automaticBackup(data(), QDateTime(QDate(1999, 3, 15), QTime(9, 0, 0)));
+    source = otherBackup();
+    const QByteArray targetManifest = readFile(QDir(target).filePath(QStringLiteral("MANIFEST")));
+
+    std::vector<std::pair<qint64, qint64>> steps;
+    run(kind, [&](qint64 done, qint64 total) {
+        steps.emplace_back(done, total);
+        return true;
+    });
+    ASSERT_FALSE(steps.empty());
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+        EXPECT_GE(steps[i].first, steps[i - 1].first);
+        EXPECT_EQ(steps[i].second, steps[0].second);
+    }
+    EXPECT_EQ(steps.back().first, steps.back().second);
+    if (kind == Work::Restore)
+        backup::restoreFrom(path(QStringLiteral("sauvegarde")), data(), password);
+    if (kind == Work::Automatic) {
+        // The run above kept only itself; the earlier backup is made again and the new one goes.
+        ASSERT_TRUE(
+            QDir(QDir(data()).filePath(QStringLiteral("Sauvegardes/1999-03-16_090000"))).removeRecursively());
+        backup::automaticBackup(data(), QDateTime(QDate(1999, 3, 15), QTime(9, 0, 0)));
+    }
+    writeFile(QDir(target).filePath(QStringLiteral("MANIFEST")), targetManifest);
+
+    const Sums bookSums = sums(data(), DataNames);
+    const Sums backupSums = sums(target, BackupNames);
+    const QStringList automatic = backup::automaticBackups(data());
+    const std::size_t count = steps.size();
+    for (std::size_t stop : {std::size_t(0), count / 3, count - 2}) {
+        SCOPED_TRACE(stop);
+        std::size_t seen = 0;
+        EXPECT_THROW(run(kind, [&](qint64, qint64) { return seen++ < stop; }), backup::Cancelled);
+        EXPECT_EQ(sums(data(), DataNames), bookSums);
+        EXPECT_EQ(sums(target, BackupNames), backupSums);
+        EXPECT_EQ(readFile(QDir(target).filePath(QStringLiteral("MANIFEST"))), targetManifest);
+        EXPECT_EQ(backup::automaticBackups(data()), automatic);
+        EXPECT_EQ(sums(earlier, BackupNames), bookSums);
+        expectNoTemporaryIn(target);
+        expectNoRestoreDebris();
+        EXPECT_FALSE(
+            QFileInfo::exists(QDir(data()).filePath(QStringLiteral("Sauvegardes/1999-03-16_090000"))));
+    }
+}
+
+void PrintTo(const CancelCase &cancel, std::ostream *out)
+{
+    *out << cancel.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Works, BookBackupCancelTest, ::testing::ValuesIn(cancelCases),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// ---- a backup stopped by SIGKILL ----
+
+// Runs `work` in a child killed by SIGKILL at the hook's call; true when the child died so.
+bool killedDuring(const std::function<void(const backup::Hooks &)> &work, int killAfterRename,
+                  const QString &killAfterCopyOf = {})
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        backup::Hooks hooks;
+        if (!killAfterCopyOf.isEmpty()) {
+            hooks.afterCopy = [&](const QString &copy) {
+                if (QFileInfo(copy).fileName().startsWith(killAfterCopyOf))
+                    ::raise(SIGKILL);
+            };
+        } else {
+            hooks.afterRename = [&](int done) {
+                if (done == killAfterRename)
+                    ::raise(SIGKILL);
+            };
+        }
+        try {
+            work(hooks);
+        } catch (...) {
+        }
+        ::_exit(3);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) &&
+           WTERMSIG(status) == SIGKILL;
+}
+
+// Over an earlier backup of the other book, a stop after any rename leaves a set that its manifest refuses:
+// never a mix of two books restored as one.
+TEST_F(BookBackupTest, BackupKilledBetweenItsRenamesLeavesASetThatTheRestoreRefuses)
+{
+    for (int stop : {1, 2, 3}) {
+        SCOPED_TRACE(stop);
+        const QString target = path(QStringLiteral("sauvegarde%1").arg(stop));
+        backup::backupTo(other.directory(), target);
+        ASSERT_TRUE(killedDuring(
+            [&](const backup::Hooks &hooks) { backup::backupTo(data(), target, {}, hooks); }, stop));
+        const Sums before = sums(data(), DataNames);
+        EXPECT_TRUE(causeOf([&] {
+                        backup::restoreFrom(target, data(), password);
+                    }).contains(QStringLiteral("est inachevée")));
+        EXPECT_EQ(sums(data(), DataNames), before);
+        const std::vector<backup::Verdict> verdicts = backup::verifyBackups(data(), {target});
+        ASSERT_EQ(verdicts.size(), 1U);
+        EXPECT_FALSE(verdicts[0].intact);
+        // Made again, the backup is whole.
+        backup::backupTo(data(), target);
+        EXPECT_EQ(sums(target, BackupNames), sums(data(), DataNames));
+        EXPECT_TRUE(backup::verifyBackups(data(), {target})[0].intact);
+    }
+}
+
+// At quit, a kill at any point of the automatic backup leaves a folder that the next start removes, and
+// every earlier backup as it was.
+TEST_F(BookBackupTest, AutomaticBackupKilledAnywhereIsRemovedAtTheNextStart)
+{
+    const QDateTime nine(QDate(1999, 3, 15), QTime(9, 0, 0));
+    const QString earlier = backup::automaticBackup(data(), nine);
+    const Sums earlierSums = sums(earlier, BackupNames);
+    struct Stop
+    {
+        int afterRename;
+        const char *afterCopyOf;
+    };
+    int round = 0;
+    for (const Stop stop : {Stop{0, "TALVANE.INI"}, Stop{0, "Banque.PX"}, Stop{1, ""}, Stop{3, ""}}) {
+        SCOPED_TRACE(++round);
+        const QDateTime when = nine.addSecs(60 * round);
+        ASSERT_TRUE(killedDuring(
+            [&](const backup::Hooks &hooks) { backup::automaticBackup(data(), when, 10, {}, hooks); },
+            stop.afterRename, QString::fromLatin1(stop.afterCopyOf)));
+        const QString halfWritten = QDir(data()).filePath(QStringLiteral("Sauvegardes/") +
+                                                          when.toString(QStringLiteral("yyyy-MM-dd_HHmmss")));
+        ASSERT_TRUE(QFileInfo(halfWritten).isDir());
+        EXPECT_EQ(backup::automaticBackups(data()), QStringList{earlier});
+        EXPECT_EQ(backup::removeHalfWrittenBackups(data()), QStringList{halfWritten});
+        EXPECT_FALSE(QFileInfo::exists(halfWritten));
+        EXPECT_EQ(sums(earlier, BackupNames), earlierSums);
+        EXPECT_EQ(backup::automaticBackups(data()), QStringList{earlier});
+    }
+}
+
+// ---- a rollback journal left beside the book ----
+
+// A stop early in a write leaves the rollback journal with a zeroed header: SQLite ignores it, and it must
+// neither block a restore nor stay.
+TEST_F(BookBackupTest, StaleRollbackJournalIsRemovedAtOpeningAndNoLongerBlocksARestore)
+{
+    const QString leftover = book.databasePath() + QStringLiteral("-journal");
+    const QString source = otherBackup();
+    writeFile(leftover, QByteArray(4096, '\0'));
+    backup::restoreFrom(source, data(), password);
+    EXPECT_EQ(sums(data(), DataNames), sums(other.directory(), DataNames));
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+
+    writeFile(leftover, QByteArray(4096, '\0'));
+    book.journal().open();
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_EQ(book.journal().month(QStringLiteral("LIVRET"), QDate(1998, 1, 1), QDate(1998, 12, 31)).size(),
+              30U);
+}
+
+// On a read-only medium the stale journal cannot go, and the book still opens.
+TEST_F(BookBackupTest, StaleRollbackJournalOnAReadOnlyDiskKeepsTheBookReadable)
+{
+    const QString leftover = book.databasePath() + QStringLiteral("-journal");
+    writeFile(leftover, QByteArray(4096, '\0'));
+    ReadOnlyDirectory readOnly(data());
+    if (!readOnly.readOnly())
+        GTEST_SKIP() << readOnly.skipReason();
+    book.journal().open();
+    EXPECT_EQ(book.journal().month(QStringLiteral("COURANT"), QDate(1999, 1, 1), QDate(1999, 12, 31)).size(),
+              20U);
+    book.journal().close();
+    EXPECT_TRUE(QFileInfo::exists(leftover));
+}
+
+// A program killed in the middle of a large write leaves a hot journal: the opening plays it back (the rows
+// as before the write), and a restore is no longer refused.
+TEST_F(BookBackupTest, HotRollbackJournalOfAKilledWriteIsPlayedBackAtOpening)
+{
+    const QString leftover = book.databasePath() + QStringLiteral("-journal");
+    const QString source = otherBackup();
+    const QStringList before = operationTexts(book.rows());
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tue"));
+            db.setDatabaseName(book.databasePath());
+            db.open();
+            QSqlQuery query(db);
+            // A tiny cache spills the changed pages into the file before the commit.
+            query.exec(QStringLiteral("PRAGMA cache_size=1"));
+            query.exec(QStringLiteral("BEGIN"));
+            query.exec(
+                QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < "
+                               "5000) INSERT INTO BANQUE (COMPTEBANCAIRE, DATEOPERATION, LIBELLE, DEPENSE) "
+                               "SELECT 'COURANT', '1999-03-01', 'L' || I, I FROM N"));
+            query.exec(QStringLiteral("UPDATE BANQUE SET DEPENSE = 1"));
+            ::raise(SIGKILL);
+        }
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GT(QFileInfo(leftover).size(), 0) << "no hot journal was left";
+
+    book.journal().open();
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_EQ(operationTexts(book.rows()), before);
+    book.journal().close();
+    backup::restoreFrom(source, data(), password);
+    EXPECT_EQ(sums(data(), DataNames), sums(other.directory(), DataNames));
+}
+
+// A restore stopped during its renames on a disk that then became read-only can be neither completed nor
+// undone: the start is told what was found and what to do.
+TEST_F(BookBackupTest, InterruptedRestoreThatCanBeNeitherCompletedNorUndoneSaysWhatToDo)
+{
+    const QString source = otherBackup();
+    ASSERT_TRUE(killedDuring(
+        [&](const backup::Hooks &hooks) { backup::restoreFrom(source, data(), password, {}, hooks); }, 1));
+    ReadOnlyDirectory readOnly(data());
+    if (!readOnly.readOnly())
+        GTEST_SKIP() << readOnly.skipReason();
+    try {
+        backup::recoverInterruptedRestore(data());
+        ADD_FAILURE() << "no error";
+    } catch (const UserError &error) {
+        EXPECT_TRUE(error.message().startsWith(
+            QStringLiteral(
+                "Une restauration interrompue a été trouvée dans %1 (fichier RESTAURATION.EN-COURS), "
+                "mais elle ne peut être ni terminée ni annulée : ")
+                .arg(QDir::toNativeSeparators(data()))))
+            << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("s'arrête sans rien écrire")));
+    }
+    readOnly.release();
+    EXPECT_EQ(backup::recoverInterruptedRestore(data()), backup::Recovery::Completed);
+    EXPECT_EQ(sums(data(), DataNames), sums(other.directory(), DataNames));
+}
+
 // ---- a restore stopped by SIGKILL, and the next start ----
 
 enum class Harm { None, Damaged, Lost };
@@ -527,7 +1055,7 @@ struct KillCase
     Harm harm;           // done to a copy still waiting in the scratch directory before the next start
     const char *harmed;
     bool expectNewSet;
-    bool expectRecovered;
+    backup::Recovery expectRecovery;
 };
 
 class BookRestoreKilledTest : public BookBackupTest, public ::testing::WithParamInterface<KillCase>
@@ -535,12 +1063,14 @@ class BookRestoreKilledTest : public BookBackupTest, public ::testing::WithParam
 };
 
 const KillCase killCases[] = {
-    {"AfterTheFirstRename", 1, Harm::None, nullptr, true, true},
-    {"AfterTheSecondRename", 2, Harm::None, nullptr, true, true},
-    {"AfterTheLastRename", 3, Harm::None, nullptr, true, true},
-    {"AfterTheFirstRenameWithTheWaitingJournalDamaged", 1, Harm::Damaged, "BANQUE.DB", false, true},
-    {"AfterTheSecondRenameWithTheWaitingCompanionLost", 2, Harm::Lost, "BANQUE.PX", false, true},
-    {"BeforeTheMarker", 0, Harm::None, nullptr, false, false},
+    {"AfterTheFirstRename", 1, Harm::None, nullptr, true, backup::Recovery::Completed},
+    {"AfterTheSecondRename", 2, Harm::None, nullptr, true, backup::Recovery::Completed},
+    {"AfterTheLastRename", 3, Harm::None, nullptr, true, backup::Recovery::Completed},
+    {"AfterTheFirstRenameWithTheWaitingJournalDamaged", 1, Harm::Damaged, "BANQUE.DB", false,
+     backup::Recovery::Undone},
+    {"AfterTheSecondRenameWithTheWaitingCompanionLost", 2, Harm::Lost, "BANQUE.PX", false,
+     backup::Recovery::Undone},
+    {"BeforeTheMarker", 0, Harm::None, nullptr, false, backup::Recovery::Nothing},
 };
 
 // The old program deleted each current file before renaming its copy: a stop between two files left a
@@ -568,7 +1098,7 @@ TEST_P(BookRestoreKilledTest, NextStartFindsTheOldSetOrTheNewSetNeverAMix)
             };
         }
         try {
-            backup::restoreFrom(source, data(), password, hooks);
+            backup::restoreFrom(source, data(), password, {}, hooks);
         } catch (...) {
         }
         ::_exit(3); // reached only when the hook never ran
@@ -592,10 +1122,10 @@ TEST_P(BookRestoreKilledTest, NextStartFindsTheOldSetOrTheNewSetNeverAMix)
         ASSERT_TRUE(QFile::remove(waiting));
     }
 
-    EXPECT_EQ(backup::recoverInterruptedRestore(data()), kill.expectRecovered);
+    EXPECT_EQ(backup::recoverInterruptedRestore(data()), kill.expectRecovery);
     EXPECT_EQ(sums(data(), DataNames), kill.expectNewSet ? newSet : oldSet);
     expectNoRestoreDebris();
-    EXPECT_FALSE(backup::recoverInterruptedRestore(data()));
+    EXPECT_EQ(backup::recoverInterruptedRestore(data()), backup::Recovery::Nothing);
     book.journal().open();
     EXPECT_EQ(book.journal().month(QStringLiteral("COURANT"), QDate(1999, 1, 1), QDate(1999, 12, 31)).size(),
               kill.expectNewSet ? 0U : 20U);

@@ -41,6 +41,7 @@ const std::map<std::string, const char *> &expectedAccess()
         {"remove", "SEARCH BANQUE USING INTEGER PRIMARY KEY (rowid=?)"},
         {"toggleCleared", "SEARCH BANQUE USING INTEGER PRIMARY KEY (rowid=?)"},
         {"countAll", "SCAN BANQUE USING COVERING INDEX"},
+        {"accountsNamed", "SCAN BANQUE USING COVERING INDEX BANQUE_"},
         {"chunkEnd", "SEARCH BANQUE USING INTEGER PRIMARY KEY (rowid>?)"},
         {"scaleAmounts", "SEARCH BANQUE USING INTEGER PRIMARY KEY (rowid>? AND rowid<?)"},
         {"countAccount", "SEARCH BANQUE USING COVERING INDEX BANQUE_"},

@@ -407,5 +407,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "clé « SOLDE2 »)."}),
     [](const ::testing::TestParamInfo<OpeningCase> &c) { return std::string(c.param.name); });
 
+// ---- Content as values ----------------------------------------------------------------------------------
+
+// A quit rewrites some sections at the end of the file: the same values in another order are the same
+// settings; any value changed, or a key the program reads added, is not.
+TEST_F(SettingsFixture, ContentTextIgnoresTheOrderOfSectionsButNotAValue)
+{
+    const QByteArray base = "[SOS]\r\nNum1=01\r\n[Soldes]\r\nCptReel1=1.00\r\n[Depenses]\r\n1=LOYER\r\n";
+    writeRaw(base);
+    const QString original = settings::contentText(path());
+    writeRaw("[Depenses]\r\n1=LOYER\r\n[Soldes]\r\nCptReel1=1.00\r\n[SOS]\r\nNum1=01\r\n");
+    EXPECT_EQ(settings::contentText(path()), original);
+    for (const QByteArray &changed :
+         {QByteArray(base).replace("1.00", "1.01"), QByteArray(base).replace("LOYER", "LOYERS"),
+          QByteArray(base).replace("1=LOYER\r\n", "1=LOYER\r\n2=EAU\r\n"), base + "[Code]\r\nPasse=X\r\n"}) {
+        writeRaw(changed);
+        EXPECT_NE(settings::contentText(path()), original) << changed.toStdString();
+    }
+}
+
 } // namespace
 } // namespace talvane

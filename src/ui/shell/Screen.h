@@ -14,6 +14,7 @@ enum class Screen {
     About,
     Backup,
     Restore,
+    VerifyBackups,
     Accounts,
     PaymentModes,
     Posts,

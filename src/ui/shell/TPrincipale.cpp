@@ -18,17 +18,22 @@
 #include "ui/widgets/GradientButton.h"
 #include "ui/widgets/Guarded.h"
 #include "ui/widgets/HintLine.h"
+#include "ui/widgets/ProgressRunner.h"
 #include "ui/widgets/ScreenParts.h"
 #include "ui/widgets/Sounds.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace talvane {
 
@@ -66,6 +71,7 @@ TPrincipale::TPrincipale(const ProgramContext &context, AccountBook &accounts, E
         new GradientButton(QStringLiteral("A propos"), QColor(255, 255, 160), QColor(200, 120, 0), this);
     auto *backup = new ColourButton(QStringLiteral("Sauvegarde"), grey, this);
     auto *restaure = new ColourButton(QStringLiteral("Restauration"), grey, this);
+    auto *verifier = new ColourButton(QStringLiteral("Vérifier les sauvegardes"), grey, this);
     auto *quitter = new ColourButton(QStringLiteral("Quitter"), QColor(255, 140, 120), this);
 
     addMenuButton(
@@ -86,13 +92,20 @@ TPrincipale::TPrincipale(const ProgramContext &context, AccountBook &accounts, E
                   QStringLiteral("Sauvegarde des fichiers sur disquette..."), Screen::Backup);
     addMenuButton(restaure, QStringLiteral("BtRestaure"),
                   QStringLiteral("Récupération des données sauvegardées..."), Screen::Restore);
+    addMenuButton(
+        verifier, QStringLiteral("BtVerifier"),
+        QStringLiteral("Contrôle complet de chaque sauvegarde automatique : fichiers et journal..."),
+        Screen::VerifyBackups);
     quitter->setObjectName(QStringLiteral("BtQuitter"));
     hintLine().addHint(quitter, QStringLiteral("A bientôt..."));
     connect(quitter, &QPushButton::clicked, this, &TPrincipale::quit);
 
-    for (QPushButton *button : std::initializer_list<QPushButton *>{
-             environnement, operations, interets, statistiques, info, apropos, backup, restaure, quitter})
+    for (QPushButton *button :
+         std::initializer_list<QPushButton *>{environnement, operations, interets, statistiques, info,
+                                              apropos, backup, restaure, verifier, quitter}) {
         styleMenuButton(button);
+        m_menuButtons << button;
+    }
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(48);
@@ -104,11 +117,12 @@ TPrincipale::TPrincipale(const ProgramContext &context, AccountBook &accounts, E
     grid->addWidget(info, 0, 1);
     grid->addWidget(backup, 1, 1);
     grid->addWidget(restaure, 2, 1);
-    grid->addWidget(apropos, 3, 1);
-    grid->addWidget(quitter, 4, 0, 1, 2, Qt::AlignHCenter);
+    grid->addWidget(verifier, 3, 1);
+    grid->addWidget(apropos, 4, 1);
+    grid->addWidget(quitter, 5, 0, 1, 2, Qt::AlignHCenter);
     // Tab goes down the left column, down the right one, then to "Quitter" under both.
-    chainTabOrder(
-        {environnement, operations, interets, statistiques, info, backup, restaure, apropos, quitter});
+    chainTabOrder({environnement, operations, interets, statistiques, info, backup, restaure, verifier,
+                   apropos, quitter});
 
     auto *row = new QHBoxLayout;
     row->addWidget(new TitleColumn(shell::applicationTitle(), this));
@@ -118,7 +132,58 @@ TPrincipale::TPrincipale(const ProgramContext &context, AccountBook &accounts, E
     contentLayout()->addLayout(row);
 }
 
-TPrincipale::~TPrincipale() = default;
+TPrincipale::~TPrincipale()
+{
+    stopBookCheck();
+}
+
+void TPrincipale::startBookCheck()
+{
+    stopBookCheck();
+    m_bookCheckStop = false;
+    m_bookCheckFailed = false;
+    m_bookCheck = std::thread([this, directory = m_context.dataDirectory] {
+        QString failure;
+        try {
+            backup::quickCheckBook(directory, [this](qint64, qint64) { return !m_bookCheckStop.load(); });
+        } catch (const backup::Cancelled &) {
+            return;
+        } catch (const UserError &error) {
+            failure = error.message();
+        } catch (const std::exception &error) {
+            failure = QStringLiteral("Erreur inattendue : %1").arg(QString::fromLocal8Bit(error.what()));
+        }
+        if (failure.isEmpty())
+            return;
+        m_bookCheckFailed = true;
+        QMetaObject::invokeMethod(
+            this, [this, failure] { bookCheckFailed(failure); }, Qt::QueuedConnection);
+    });
+}
+
+void TPrincipale::stopBookCheck()
+{
+    m_bookCheckStop = true;
+    if (m_bookCheck.joinable())
+        m_bookCheck.join();
+}
+
+void TPrincipale::waitForBookCheck()
+{
+    if (m_bookCheck.joinable())
+        m_bookCheck.join();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void TPrincipale::bookCheckFailed(const QString &message)
+{
+    if (m_ending)
+        return;
+    m_context.prompts.warning(shell::warningCaption(),
+                              message +
+                                  QStringLiteral("\n\nLe livre de comptes est endommagé. Les sauvegardes "
+                                                 "automatiques existantes seront toutes conservées."));
+}
 
 QString TPrincipale::settingsPath() const
 {
@@ -183,6 +248,7 @@ void TPrincipale::firstActivation()
     m_started = true;
     m_changes.remember(m_journal, settingsPath());
     emit started();
+    startBookCheck();
 }
 
 std::optional<int> TPrincipale::askPassword()
@@ -243,12 +309,30 @@ void TPrincipale::backUpAutomatically()
 {
     if (!m_changes.changedSince(m_journal, settingsPath(), m_context.dataDirectory))
         return;
+    const int kept = settings::automaticBackupsKept(settingsPath());
+    // The window keeps painting and answering, but no new action starts while the files are copied.
+    for (QAbstractButton *button : std::as_const(m_menuButtons))
+        button->setEnabled(false);
+    statusBar()->showMessage(QStringLiteral("Sauvegarde automatique…"));
+    const auto restore = qScopeGuard([this] {
+        statusBar()->clearMessage();
+        for (QAbstractButton *button : std::as_const(m_menuButtons))
+            button->setEnabled(true);
+    });
     try {
-        BusyCursor busy;
         // The copies are of closed files, every connection released.
         m_journal.close();
-        backup::automaticBackup(m_context.dataDirectory, QDateTime::currentDateTime(),
-                                settings::automaticBackupsKept(settingsPath()));
+        const QString directory = m_context.dataDirectory;
+        const QDateTime now = QDateTime::currentDateTime();
+        waitForWorker([&] {
+            // The copy stands for a check of its own when the book passed the check of this run: it ends
+            // first.
+            if (m_bookCheck.joinable())
+                m_bookCheck.join();
+            // A damaged book's backups are all kept: the earlier ones may be the last sound copies.
+            const int keep = m_bookCheckFailed ? std::numeric_limits<int>::max() : kept;
+            backup::automaticBackup(directory, now, keep);
+        });
     } catch (const UserError &error) {
         // The book itself is saved: a backup that cannot be made is told, and the program still ends.
         m_context.prompts.warning(
@@ -260,6 +344,7 @@ void TPrincipale::backUpAutomatically()
 void TPrincipale::end(int exitCode)
 {
     m_ending = true;
+    stopBookCheck();
     m_journal.close();
     emit endRequested(exitCode);
 }

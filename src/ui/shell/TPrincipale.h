@@ -4,8 +4,13 @@
 #include "session/BookChanges.h"
 #include "ui/shell/MenuWindow.h"
 
+#include <QList>
+#include <atomic>
 #include <memory>
 #include <optional>
+#include <thread>
+
+class QAbstractButton;
 
 namespace talvane {
 
@@ -37,9 +42,15 @@ public:
     Journal &journal() const { return m_journal; }
     QString settingsPath() const;
 
-    // The quit sequence: settings saved, goodbye played, then the end. When the save fails, the user
-    // chooses: Cancel (the default) keeps the program running, OK quits without saving.
+    // The quit sequence: settings saved, the automatic backup on a worker thread while the window says
+    // "Sauvegarde automatique…" and takes no new action, goodbye played, then the end. When the save fails,
+    // the user chooses: Cancel (the default) keeps the program running, OK quits without saving.
     void quit();
+
+    // After each start, SQLite's quick_check of the book runs on a worker thread; when it fails the user is
+    // warned, and the quit keeps every earlier automatic backup. Waits for the check to end.
+    void waitForBookCheck();
+    bool bookFoundDamaged() const { return m_bookCheckFailed; }
 
 signals:
     void started();
@@ -56,6 +67,9 @@ private:
     std::optional<int> askPassword();
     void end(int exitCode);
     void backUpAutomatically();
+    void startBookCheck();
+    void stopBookCheck();
+    void bookCheckFailed(const QString &message);
 
     ProgramContext m_context;
     AccountBook &m_accounts;
@@ -66,6 +80,10 @@ private:
     bool m_started = false;
     bool m_starting = false;
     bool m_ending = false;
+    QList<QAbstractButton *> m_menuButtons;
+    std::thread m_bookCheck;
+    std::atomic<bool> m_bookCheckStop{false};
+    std::atomic<bool> m_bookCheckFailed{false};
 };
 
 } // namespace talvane

@@ -111,4 +111,17 @@ bool runOnWorker(QWidget *parent, const QString &label, const ProgressWork &work
     return background.result();
 }
 
+void waitForWorker(const std::function<void()> &work)
+{
+    BackgroundWork background([&work](const ProgressFunction &) {
+        work();
+        return true;
+    });
+    QEventLoop loop;
+    QObject::connect(&background, &BackgroundWork::finished, &loop, &QEventLoop::quit);
+    background.start();
+    loop.exec();
+    background.result();
+}
+
 } // namespace talvane

@@ -26,4 +26,9 @@ bool runWithProgress(QWidget *parent, const QString &label, const ProgressWork &
 // once the window is gone. The work must not touch widgets, prompts or another thread's connections.
 bool runOnWorker(QWidget *parent, const QString &label, const ProgressWork &work);
 
+// Runs work on a worker thread while the calling thread's event loop keeps every window painted and
+// answering; returns once it has finished, throwing again what it threw. The caller keeps new actions from
+// starting meanwhile (disabled buttons, a modal window).
+void waitForWorker(const std::function<void()> &work);
+
 } // namespace talvane

@@ -12,8 +12,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 
 using namespace talvane;
 
@@ -140,6 +142,57 @@ TEST(ProgressRunnerTest, FailureOfTheWorkReachesTheCallerWithTheWindowGone)
                                      progress(1, 2);
                                      throw UserError(QStringLiteral("Le journal est verrouillé."));
                                  }),
+                 UserError);
+    EXPECT_EQ(dialogOf(parent), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// ---- the work on a worker thread ----
+
+// The window thread stays free: the cancel reaches the work while it runs elsewhere, by every way the user
+// has, and the window paints the figures the worker reports.
+TEST_P(ProgressCancelTest, WorkOnAWorkerStopsWhenTheUserCancels)
+{
+    QWidget parent;
+    parent.show();
+    const std::thread::id windowThread = std::this_thread::get_id();
+    std::atomic<bool> ranElsewhere{false};
+    std::atomic<int> calls{0};
+    QTimer::singleShot(200, &parent, [&] {
+        QProgressDialog *dialog = dialogOf(parent);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->labelText(), Label);
+        EXPECT_EQ(dialog->maximum(), 10000);
+        EXPECT_EQ(dialog->value(), 30);
+        stop(dialog);
+    });
+    const bool result = runOnWorker(&parent, Label, [&](const ProgressFunction &progress) {
+        ranElsewhere = std::this_thread::get_id() != windowThread;
+        // Reports the same figures until told to stop; gives up after ten seconds.
+        for (int i = 0; i < 10000; ++i, ++calls) {
+            if (!progress(30, 10000))
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    });
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(ranElsewhere);
+    EXPECT_LT(calls, 10000);
+    EXPECT_EQ(dialogOf(parent), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(ProgressRunnerTest, WorkOnAWorkerGivesItsAnswerOrItsFailure)
+{
+    QWidget parent;
+    parent.show();
+    EXPECT_TRUE(runOnWorker(&parent, Label, [](const ProgressFunction &progress) { return progress(1, 1); }));
+    EXPECT_THROW(runOnWorker(&parent, Label,
+                             [](const ProgressFunction &) -> bool {
+                                 throw UserError(QStringLiteral("Le disque est plein."));
+                             }),
                  UserError);
     EXPECT_EQ(dialogOf(parent), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
