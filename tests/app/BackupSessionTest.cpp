@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -129,6 +130,25 @@ TEST_F(BackupSessionTest, QuittingWithoutAChangeAddsNoBackupToTheOnesKept)
     QTest::qWait(1100);
     f.quit();
     EXPECT_EQ(backup::automaticBackups(f.dataDirectory()).size(), 2);
+}
+
+// The window answers while the automatic backup runs: closing it then must not start a second quit (a
+// second save of the settings and a second backup over the first).
+TEST_F(BackupSessionTest, ClosingTheWindowDuringTheQuitsBackupIsTheSameQuit)
+{
+    ASSERT_TRUE(f.startWithDefaultPassword());
+    f.addOperation(QStringLiteral("COURANT"), 10.0, 0.0);
+    f.sounds.clear();
+    bool closedDuringTheBackup = false;
+    QTimer::singleShot(0, &f.program().mainWindow(), [&] {
+        closedDuringTheBackup = !f.ended();
+        f.program().mainWindow().close();
+    });
+    f.quit();
+    ASSERT_TRUE(closedDuringTheBackup) << "the close must come while the backup runs on its worker";
+    EXPECT_TRUE(f.ended());
+    EXPECT_EQ(f.sounds.names(), QStringList{QStringLiteral("AUREVOIR")});
+    EXPECT_EQ(backup::automaticBackups(f.dataDirectory()).size(), 1);
 }
 
 TEST_F(BackupSessionTest, QuittingAfterAChangeLeavesAVerifiedAutomaticBackupOfferedFirstAtTheNextRestore)

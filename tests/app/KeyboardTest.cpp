@@ -186,6 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
              {"BtInfo", "Informations Générales sur la Comptabilité"},
              {"BtBackup", "Sauvegarde des fichiers sur disquette..."},
              {"BtRestaure", "Récupération des données sauvegardées..."},
+             {"BtVerifier", "Contrôle complet de chaque sauvegarde automatique : fichiers et journal..."},
              {"BtApropos", "A propos..."},
              {"BtQuitter", "A bientôt..."}}},
         TabHintsCase{Screen::OperationsMenu,

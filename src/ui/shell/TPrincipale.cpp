@@ -267,8 +267,12 @@ std::optional<int> TPrincipale::askPassword()
 
 void TPrincipale::quit()
 {
-    if (m_ending)
+    // The window keeps answering while the automatic backup runs: a second quit (the close box) waits for
+    // the first.
+    if (m_ending || m_quitting)
         return;
+    m_quitting = true;
+    const auto quitOver = qScopeGuard([this] { m_quitting = false; });
     if (!m_started) {
         // Settings are only written back once they have been read.
         end(0);

@@ -80,6 +80,7 @@ private:
     bool m_started = false;
     bool m_starting = false;
     bool m_ending = false;
+    bool m_quitting = false;
     QList<QAbstractButton *> m_menuButtons;
     std::thread m_bookCheck;
     std::atomic<bool> m_bookCheckStop{false};
