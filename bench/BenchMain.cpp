@@ -130,6 +130,19 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // "--make-book DIR ROWS": a generated book of that many rows in DIR (which holds no journal yet), with
+    // its settings, to try the program on by hand (talvane99 --data-dir DIR).
+    if (argc == 4 && QLatin1String(argv[1]) == QLatin1String("--make-book")) {
+        const QString book = QString::fromLocal8Bit(argv[2]);
+        try {
+            JournalGenerator::generate(book, QString::fromLocal8Bit(argv[3]).toLongLong());
+            writeSettings(book, true);
+        } catch (const UserError &error) {
+            std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+            return 1;
+        }
+        return 0;
+    }
     const qint64 rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 1000000;
     // A second argument "backup" runs the backup lines alone.
     const bool backupOnly = argc > 2 && qstrcmp(argv[2], "backup") == 0;

@@ -52,30 +52,6 @@ public:
     void showTopic(int) override {}
 };
 
-void writeSettings(const QString &directory, bool storedBalances)
-{
-    const QString path = QDir(directory).filePath(QString::fromLatin1(settings::FileName));
-    QFile::remove(path);
-    IniFile ini(path);
-    settings::writeFirstRunDefaultsIfNeeded(ini);
-    const QStringList names = JournalGenerator::accountNames();
-    Journal journal(directory, QString::fromLatin1(JournalGenerator::TablePassword));
-    journal.open();
-    for (int slot = 1; slot <= names.size(); ++slot) {
-        const QString n = QString::number(slot);
-        ini.writeString(QStringLiteral("Comptes"), QStringLiteral("NOM") + n, names.at(slot - 1));
-        ini.writeString(QStringLiteral("Comptes"), QStringLiteral("SOLDE") + n, QStringLiteral("1500.00"));
-        if (storedBalances) {
-            const BalancePair pair = balances::calculSoldes(journal, names.at(slot - 1), 1500.0);
-            ini.writeString(QStringLiteral("Soldes"), QStringLiteral("CptReel") + n, formatAmount(pair.real));
-            ini.writeString(QStringLiteral("Soldes"), QStringLiteral("CptBank") + n, formatAmount(pair.bank));
-        }
-    }
-    if (storedBalances)
-        ini.writeString(QStringLiteral("Soldes"), QStringLiteral("Journal"), journal.changeMarker());
-    ini.save();
-}
-
 // Types the default password into the modal password screen as soon as it shows.
 void answerPassword()
 {
@@ -112,6 +88,30 @@ double startOnce(const QString &directory)
 }
 
 } // namespace
+
+void writeSettings(const QString &directory, bool storedBalances)
+{
+    const QString path = QDir(directory).filePath(QString::fromLatin1(settings::FileName));
+    QFile::remove(path);
+    IniFile ini(path);
+    settings::writeFirstRunDefaultsIfNeeded(ini);
+    const QStringList names = JournalGenerator::accountNames();
+    Journal journal(directory, QString::fromLatin1(JournalGenerator::TablePassword));
+    journal.open();
+    for (int slot = 1; slot <= names.size(); ++slot) {
+        const QString n = QString::number(slot);
+        ini.writeString(QStringLiteral("Comptes"), QStringLiteral("NOM") + n, names.at(slot - 1));
+        ini.writeString(QStringLiteral("Comptes"), QStringLiteral("SOLDE") + n, QStringLiteral("1500.00"));
+        if (storedBalances) {
+            const BalancePair pair = balances::calculSoldes(journal, names.at(slot - 1), 1500.0);
+            ini.writeString(QStringLiteral("Soldes"), QStringLiteral("CptReel") + n, formatAmount(pair.real));
+            ini.writeString(QStringLiteral("Soldes"), QStringLiteral("CptBank") + n, formatAmount(pair.bank));
+        }
+    }
+    if (storedBalances)
+        ini.writeString(QStringLiteral("Soldes"), QStringLiteral("Journal"), journal.changeMarker());
+    ini.save();
+}
 
 double measureStartupMs(const QString &directory, bool storedBalances)
 {

@@ -9,4 +9,8 @@ namespace talvane::bench {
 // otherwise every balance is recomputed from the journal.
 double measureStartupMs(const QString &directory, bool storedBalances);
 
+// Talvane.INI for the generated journal of directory: the default lists, the generated accounts with an
+// opening balance of 1500.00 and, when storedBalances, their balances and the journal's change marker.
+void writeSettings(const QString &directory, bool storedBalances);
+
 } // namespace talvane::bench
