@@ -973,7 +973,7 @@ void quickCheckBook(const QString &dataDirectory, const Progress &progress)
     if (!result)
         throw Cancelled();
     if (!result->ok()) {
-        throw UserError(
+        throw BookDamaged(
             QStringLiteral("Le journal %1 est endommagé (%2). Restaurez une sauvegarde (bouton « "
                            "Restauration »). Les sauvegardes automatiques existantes sont conservées.")
                 .arg(shown(database), problemsText(result->problems)));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/UserError.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -35,6 +37,14 @@ class Cancelled : public std::exception
 {
 public:
     const char *what() const noexcept override { return "cancelled"; }
+};
+
+// What the check of the book throws when SQLite finds a fault in it: the book is damaged. Any other UserError
+// of the check (the journal busy with a long write, unreadable for a moment) says nothing of the book.
+class BookDamaged : public UserError
+{
+public:
+    using UserError::UserError;
 };
 
 // The messages of the two commands.
@@ -142,7 +152,8 @@ QStringList removeHalfWrittenBackups(const QString &dataDirectory);
 std::optional<QString> settingsIn(const QString &backupFolder);
 
 // quick_check of the book's journal itself, on a read-only connection of its own beside the program's.
-// Throws UserError (the book is damaged: restore a backup) when SQLite finds a fault, Cancelled on a cancel.
+// Throws BookDamaged (restore a backup) when SQLite finds a fault, Cancelled on a cancel, and UserError when
+// the check cannot be made now (the journal locked by a write of the program, or unreadable).
 void quickCheckBook(const QString &dataDirectory, const Progress &progress = {});
 
 // One backup's verdict from verifyBackups().

@@ -747,12 +747,40 @@ TEST_F(BookBackupTest, QuickCheckOfTheBookFindsADamagedJournal)
     try {
         backup::quickCheckBook(data());
         ADD_FAILURE() << "no error";
-    } catch (const UserError &error) {
+    } catch (const backup::BookDamaged &error) {
         EXPECT_TRUE(error.message().startsWith(QStringLiteral("Le journal %1 est endommagé (")
                                                    .arg(QDir::toNativeSeparators(book.databasePath()))))
             << error.message().toStdString();
         EXPECT_TRUE(error.message().contains(QStringLiteral("Restaurez une sauvegarde")));
     }
+}
+
+// A long write of the program (the carry-over at a journal's first opening) holds the journal while the
+// check of the book runs beside it: the check cannot be made then, and must not call the book damaged.
+TEST_F(BookBackupTest, QuickCheckOfABusyJournalIsNoVerdictOnTheBook)
+{
+    book.journal().close();
+    {
+        QSqlDatabase writer =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ecrivain"));
+        writer.setDatabaseName(book.databasePath());
+        ASSERT_TRUE(writer.open());
+        QSqlQuery lock(writer);
+        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        try {
+            backup::quickCheckBook(data());
+            ADD_FAILURE() << "the check went through a journal locked for writing";
+        } catch (const backup::BookDamaged &error) {
+            ADD_FAILURE() << "a busy journal was called damaged: " << error.message().toStdString();
+        } catch (const UserError &error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("verrouillé")))
+                << error.message().toStdString();
+        }
+        lock.exec(QStringLiteral("ROLLBACK"));
+        writer.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("ecrivain"));
+    EXPECT_NO_THROW(backup::quickCheckBook(data())) << "once the write is over the check goes through";
 }
 
 // ---- progress and cancel ----

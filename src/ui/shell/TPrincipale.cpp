@@ -33,6 +33,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <chrono>
 #include <limits>
 
 namespace talvane {
@@ -141,20 +142,34 @@ void TPrincipale::startBookCheck()
 {
     stopBookCheck();
     m_bookCheckStop = false;
+    m_bookCheckNoRetry = false;
     m_bookCheckFailed = false;
     m_bookCheck = std::thread([this, directory = m_context.dataDirectory] {
+        const auto keepGoing = [this](qint64, qint64) { return !m_bookCheckStop.load(); };
         QString failure;
-        try {
-            backup::quickCheckBook(directory, [this](qint64, qint64) { return !m_bookCheckStop.load(); });
-        } catch (const backup::Cancelled &) {
-            return;
-        } catch (const UserError &error) {
-            failure = error.message();
-        } catch (const std::exception &error) {
-            failure = QStringLiteral("Erreur inattendue : %1").arg(QString::fromLocal8Bit(error.what()));
+        for (int attempt = 1;; ++attempt) {
+            try {
+                backup::quickCheckBook(directory, keepGoing);
+                return;
+            } catch (const backup::Cancelled &) {
+                return;
+            } catch (const backup::BookDamaged &error) {
+                failure = error.message();
+                break;
+            } catch (const UserError &) {
+                // The journal is busy with a long write of this program (the carry-over of a journal's first
+                // opening) or cannot be read for a moment: that says nothing of the book. The check comes
+                // back later, and gives up quietly after a while.
+            } catch (const std::exception &) {
+            }
+            if (attempt == BookCheckAttempts)
+                return;
+            for (int waited = 0; waited < BookCheckRetryMs; waited += 50) {
+                if (m_bookCheckStop.load() || m_bookCheckNoRetry.load())
+                    return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
         }
-        if (failure.isEmpty())
-            return;
         m_bookCheckFailed = true;
         QMetaObject::invokeMethod(
             this, [this, failure] { bookCheckFailed(failure); }, Qt::QueuedConnection);
@@ -179,10 +194,8 @@ void TPrincipale::bookCheckFailed(const QString &message)
 {
     if (m_ending)
         return;
-    m_context.prompts.warning(shell::warningCaption(),
-                              message +
-                                  QStringLiteral("\n\nLe livre de comptes est endommagé. Les sauvegardes "
-                                                 "automatiques existantes seront toutes conservées."));
+    // The message says what is damaged, what to do, and that every earlier backup is kept.
+    m_context.prompts.warning(shell::warningCaption(), message);
 }
 
 QString TPrincipale::settingsPath() const
@@ -328,6 +341,7 @@ void TPrincipale::backUpAutomatically()
         m_journal.close();
         const QString directory = m_context.dataDirectory;
         const QDateTime now = QDateTime::currentDateTime();
+        m_bookCheckNoRetry = true;
         waitForWorker([&] {
             // The copy stands for a check of its own when the book passed the check of this run: it ends
             // first.

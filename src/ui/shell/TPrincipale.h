@@ -29,6 +29,10 @@ class TPrincipale : public MenuWindow
 public:
     static constexpr int HelpTopic = 1;
     static constexpr int MinimumDisplayDepth = 16;
+    // The check of the book after the start, when the journal is busy: tried again every BookCheckRetryMs, at
+    // most BookCheckAttempts times.
+    static constexpr int BookCheckRetryMs = 2000;
+    static constexpr int BookCheckAttempts = 30;
 
     TPrincipale(const ProgramContext &context, AccountBook &accounts, EnvironmentModels &models,
                 Journal &journal, ScreenOpener &opener, QWidget *parent = nullptr);
@@ -84,6 +88,8 @@ private:
     QList<QAbstractButton *> m_menuButtons;
     std::thread m_bookCheck;
     std::atomic<bool> m_bookCheckStop{false};
+    // Set by the quit: a check that could not run is not tried again, one that runs finishes.
+    std::atomic<bool> m_bookCheckNoRetry{false};
     std::atomic<bool> m_bookCheckFailed{false};
 };
 
