@@ -970,6 +970,47 @@ TEST_F(BookBackupTest, AutomaticBackupKilledAnywhereIsRemovedAtTheNextStart)
     }
 }
 
+// "Vérifier les sauvegardes" writes its verdict into each manifest: a kill half way leaves every backup and
+// its manifest whole, the book untouched, and the check can simply be run again.
+TEST_F(BookBackupTest, CheckOfTheBackupsKilledHalfWayLeavesEveryBackupWhole)
+{
+    const QDateTime nine(QDate(1999, 3, 15), QTime(9, 0, 0));
+    const QStringList made = {backup::automaticBackup(data(), nine),
+                              backup::automaticBackup(data(), nine.addSecs(60))};
+    const Sums bookBefore = sums(data(), DataNames);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        try {
+            backup::verifyBackups(data(), {}, [](qint64 done, qint64 total) {
+                if (total > 0 && done * 2 >= total && done < total)
+                    ::raise(SIGKILL);
+                return true;
+            });
+        } catch (...) {
+        }
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the kill must come during the check";
+
+    EXPECT_EQ(sums(data(), DataNames), bookBefore);
+    QStringList listed = backup::automaticBackups(data());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, made);
+    for (const QString &folder : made) {
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
+                  (QStringList{QStringLiteral("Banque.DB"), QStringLiteral("Banque.PX"),
+                               QStringLiteral("MANIFEST"), QStringLiteral("TALVANE.INI")}))
+            << folder.toStdString();
+    }
+    EXPECT_TRUE(backup::removeHalfWrittenBackups(data()).isEmpty());
+    const std::vector<backup::Verdict> verdicts = backup::verifyBackups(data());
+    ASSERT_EQ(verdicts.size(), 2U);
+    for (const backup::Verdict &verdict : verdicts)
+        EXPECT_TRUE(verdict.intact) << verdict.details.toStdString();
+}
+
 // ---- a rollback journal left beside the book ----
 
 // A stop early in a write leaves the rollback journal with a zeroed header: SQLite ignores it, and it must
