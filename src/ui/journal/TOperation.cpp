@@ -555,11 +555,15 @@ void TOperation::amountExit(bool debit)
         other->setEnabled(false);
         if (!debit)
             m_cheque->setEnabled(false);
+        // A corrected amount keeps the post already chosen (a loaded row's, or the user's) when the refilled
+        // list holds it: a silent change of post would be stored by the next Modifier.
+        const QString chosenPost = m_postes->currentIndex() >= 0 ? m_postes->currentText() : QString();
         m_postes->clear();
         counter->setText(outcome.counterText);
         m_labDevise->setText(entry::counterWord(defaultCurrency()));
         offerPosts(debit ? m_models.expensePostList() : m_models.incomePostList());
-        select(m_postes, 0);
+        const int kept = chosenPost.isEmpty() ? -1 : exactEntry(m_postes, chosenPost);
+        select(m_postes, kept >= 0 ? kept : 0);
         return;
     }
 }

@@ -526,6 +526,37 @@ TEST_F(TOperationTest, ModifyingAClearedRowGivesANewUnclearedRow)
     EXPECT_FALSE(screen().loadedNumber().has_value());
 }
 
+// Correcting the amount of a loaded row refills the post list; the row's post stays chosen when the list
+// holds it, and the modify stores it, not the list's first post.
+TEST_F(TOperationTest, CorrectingTheAmountOfALoadedRowKeepsItsPost)
+{
+    add(debit(Courant, QDate(1999, 3, 4), 75.5, QStringLiteral("Loisirs")));
+    open();
+    doubleClickRow(0);
+    ASSERT_EQ(combo("ListePosteConcerne")->currentText(), QStringLiteral("Loisirs"));
+    type("Saisie_Debit", QStringLiteral("80"));
+    EXPECT_EQ(combo("ListePosteConcerne")->currentText(), QStringLiteral("Loisirs"));
+    EXPECT_GT(combo("ListePosteConcerne")->count(), 1) << "the list is still refilled";
+    press("BtModifier");
+    EXPECT_TRUE(prompts.isEmpty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+    const QVector<Operation> written = rows();
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_EQ(written.first().debit, 80.0);
+    EXPECT_EQ(written.first().post, QStringLiteral("Loisirs"));
+}
+
+// A debit turned into a credit has no expense post to keep: the income list's first post is chosen.
+TEST_F(TOperationTest, AnAmountMovedToTheOtherSideTakesThatListsFirstPost)
+{
+    add(debit(Courant, QDate(1999, 3, 4), 75.5, QStringLiteral("Loisirs")));
+    open();
+    doubleClickRow(0);
+    type("Saisie_Debit", QString());
+    type("Saisie_Credit", QStringLiteral("80"));
+    EXPECT_EQ(combo("ListePosteConcerne")->currentIndex(), 0);
+    EXPECT_EQ(combo("ListePosteConcerne")->currentText(), QStringLiteral("Salaires"));
+}
+
 TEST_F(TOperationTest, AFailedModifyKeepsTheOldRowTheBalancesAndTheGrid)
 {
     const qint64 old = add(debit(Courant, QDate(1999, 3, 4), 100.0));
