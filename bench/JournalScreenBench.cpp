@@ -9,6 +9,7 @@
 #include "core/UserError.h"
 #include "session/AccountBook.h"
 #include "session/AutomaticCarry.h"
+#include "session/Book.h"
 #include "session/BalanceRecompute.h"
 #include "session/EnvironmentModels.h"
 #include "store/Journal.h"
@@ -139,6 +140,7 @@ private:
     AccountBook m_accounts;
     EnvironmentModels m_models;
     BenchClock m_clock;
+    Book m_book{m_journal, m_accounts, m_clock};
     KeptPrompts m_prompts;
     NoHelp m_help;
     RawConnection m_raw;
@@ -165,7 +167,7 @@ ScreenBench::ScreenBench(const QString &directory)
     const qint64 before = lastNumber();
     QElapsedTimer timer;
     timer.start();
-    m_screen = std::make_unique<TOperation>(m_accounts, m_models, m_journal, m_clock, m_prompts, m_help);
+    m_screen = std::make_unique<TOperation>(m_book, m_models, m_clock, m_prompts, m_help);
     m_screen->show();
     m_screen->activateWindow();
     expect(QTest::qWaitForWindowActive(m_screen.get()), "journal_open",
@@ -455,7 +457,7 @@ void ScreenBench::measureCarryOver()
 
     int carried = 0;
     const Side ours{reset,
-                    [&](int) { carried = carryAutomaticOperations(m_journal, m_accounts, Today).carried; },
+                    [&](int) { carried = m_book.carry(Today).carried; },
                     [&](int) {
                         expect(carried == CarrySeries * CarryMonths, "carry_over",
                                QStringLiteral("%1 occurrences reportées").arg(carried));

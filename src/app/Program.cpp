@@ -4,6 +4,7 @@
 #include "core/UserError.h"
 #include "session/AccountBook.h"
 #include "session/BackupActions.h"
+#include "session/Book.h"
 #include "session/BookBackup.h"
 #include "session/EnvironmentModels.h"
 #include "session/Prompts.h"
@@ -15,6 +16,7 @@
 #include "ui/environment/TCreCompte.h"
 #include "ui/environment/TCreModes.h"
 #include "ui/environment/TCrePostes.h"
+#include "ui/journal/TCorbeille.h"
 #include "ui/journal/TOperation.h"
 #include "ui/reports/ReportPrinter.h"
 #include "ui/reports/TDetailPoste.h"
@@ -62,13 +64,14 @@ Program::Program(const ProgramContext &context)
     }
     const QString settingsPath = settings::pathIn(m_context.dataDirectory);
     m_journal = std::make_unique<Journal>(m_context.dataDirectory, settings::tablePassword(settingsPath));
+    m_book = std::make_unique<Book>(*m_journal, *m_accounts, m_context.clock);
     Prompts &prompts = m_context.prompts;
     Help &help = m_context.help;
     m_reportPrinter = std::make_unique<ReportPrinter>(prompts, m_context.reports);
-    m_principale = create<TPrincipale>(m_context, *m_accounts, *m_models, *m_journal, *this);
+    m_principale = create<TPrincipale>(m_context, *m_book, *m_models, *this);
     m_motPasse = create<TMotPasse>(m_principale->settingsPath(), prompts, help);
     m_creCompte = create<TCreCompte>(*m_accounts, m_principale->settingsPath(), *m_journal, prompts, help);
-    m_operation = create<TOperation>(*m_accounts, *m_models, *m_journal, m_context.clock, prompts, help);
+    m_operation = create<TOperation>(*m_book, *m_models, m_context.clock, prompts, help);
     m_creModes = create<TCreModes>(*m_models, prompts);
     m_crePostes = create<TCrePostes>(*m_models, prompts);
     m_aboutBox = create<TAboutBox>(help);
@@ -85,6 +88,7 @@ Program::Program(const ProgramContext &context)
                                          *m_reportPrinter);
     m_interets = create<TInterets>(*m_accounts, prompts, help, *m_reportPrinter);
     m_repertoireSauve = create<TRepertoireSauve>();
+    m_corbeille = create<TCorbeille>(*m_book, prompts, help);
 
     m_principale->setPasswordScreen(m_motPasse);
     connect(m_principale, &TPrincipale::endRequested, this, &Program::end);
@@ -133,6 +137,8 @@ void Program::open(Screen screen)
         return MenuWindow::showScreen(m_releve);
     case Screen::PostDetail:
         return MenuWindow::showScreen(m_detailPoste);
+    case Screen::Bin:
+        return MenuWindow::showScreen(m_corbeille);
     case Screen::Statistics:
         return MenuWindow::showScreen(m_statis);
     case Screen::Backup:

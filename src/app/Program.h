@@ -15,10 +15,12 @@ namespace talvane {
 
 class AccountBook;
 class BackupActions;
+class Book;
 class EnvironmentModels;
 class Journal;
 class ReportPrinter;
 class TAboutBox;
+class TCorbeille;
 class TChange;
 class TCreCompte;
 class TCreModes;
@@ -70,6 +72,7 @@ public:
     // Every window, in the start-up order.
     QList<QWidget *> windows() const;
     Journal &journal() const { return *m_journal; }
+    Book &book() const { return *m_book; }
     TPrincipale &mainWindow() const { return *m_principale; }
     TMotPasse &passwordScreen() const { return *m_motPasse; }
     TCreCompte &accountsScreen() const { return *m_creCompte; }
@@ -86,6 +89,7 @@ public:
     TMenuEnvironnement &environmentMenu() const { return *m_menuEnvironnement; }
     TMenuOperations &operationsMenu() const { return *m_menuOperations; }
     TInfos &infoScreen() const { return *m_infos; }
+    TCorbeille &binScreen() const { return *m_corbeille; }
 
 signals:
     // The program has ended (quit, cancelled password, start-up error): every window is hidden.
@@ -106,6 +110,8 @@ private:
     std::unique_ptr<EnvironmentModels> m_models;
     // Made before the windows and destroyed after them.
     std::unique_ptr<Journal> m_journal;
+    // Every write of the run passes through it.
+    std::unique_ptr<Book> m_book;
     std::unique_ptr<ReportPrinter> m_reportPrinter;
     // Every window, in the start-up order; destroyed in the reverse order, before the lists they show.
     std::vector<std::unique_ptr<QWidget>> m_windows;
@@ -126,6 +132,7 @@ private:
     TDetailPoste *m_detailPoste = nullptr;
     TInterets *m_interets = nullptr;
     TRepertoireSauve *m_repertoireSauve = nullptr;
+    TCorbeille *m_corbeille = nullptr;
     QString m_startNotice;
     QString m_startFailure;
     bool m_ended = false;

@@ -40,6 +40,8 @@ struct Operation
     // An empty amount counts as not greater than zero.
     double debitOrZero() const { return debit.value_or(0.0); }
     double creditOrZero() const { return credit.value_or(0.0); }
+
+    bool operator==(const Operation &) const = default;
 };
 
 } // namespace talvane

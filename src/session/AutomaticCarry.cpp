@@ -1,12 +1,12 @@
 #include "session/AutomaticCarry.h"
 
 #include "core/MonthlyCarry.h"
-#include "session/AccountBook.h"
 #include "store/Journal.h"
-#include "store/JournalTransaction.h"
 
 #include <algorithm>
 #include <deque>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace talvane {
@@ -32,7 +32,7 @@ Operation nextOccurrence(const Operation &row, QDate date)
 
 } // namespace
 
-CarryReport carryAutomaticOperations(Journal &journal, AccountBook &accounts, QDate today)
+CarryReport carryAutomaticOperations(Journal &journal, QDate today)
 {
     // Only the rows that can be due are read: on a journal whose series are up to date, none.
     const std::vector<Operation> due = journal.automaticOperations(carry::latestDueDate(today));
@@ -44,31 +44,31 @@ CarryReport carryAutomaticOperations(Journal &journal, AccountBook &accounts, QD
     // still due is the one that a scan of the journal would find. A row that is not due stays so for the
     // whole pass, and leaves the queue when it reaches the front.
     std::deque<Operation> queue(due.begin(), due.end());
-    std::vector<Operation> written;
-    {
-        JournalTransaction transaction(journal);
-        while (!queue.empty()) {
-            Operation old = std::move(queue.front());
-            queue.pop_front();
-            if (!isDue(old))
-                continue;
-            const carry::Occurrence occurrence = carry::nextOccurrence(old.date);
-            old.automatic = QStringLiteral(" ");
-            journal.modify(old);
-            Operation next = nextOccurrence(old, occurrence.date);
-            next.number = journal.add(next);
-            if (occurrence.dayCorrected)
-                ++report.dayCorrections;
-            queue.push_back(next);
-            written.push_back(next);
-        }
-        transaction.commit();
+    std::set<qint64> created;
+    std::map<qint64, Operation> left; // by number: each row as the pass leaves it
+    while (!queue.empty()) {
+        Operation old = std::move(queue.front());
+        queue.pop_front();
+        if (!isDue(old))
+            continue;
+        if (!created.count(*old.number))
+            report.before.push_back(old);
+        const carry::Occurrence occurrence = carry::nextOccurrence(old.date);
+        old.automatic = QStringLiteral(" ");
+        journal.modify(old);
+        left[*old.number] = old;
+        Operation next = nextOccurrence(old, occurrence.date);
+        next.number = journal.add(next);
+        if (occurrence.dayCorrected)
+            ++report.dayCorrections;
+        created.insert(*next.number);
+        left[*next.number] = next;
+        queue.push_back(next);
+        report.written.push_back(next);
     }
-    report.carried = int(written.size());
-    for (const Operation &row : written) {
-        if (accounts.applyOperation(row, balances::Mode::Apply) != 0)
-            report.lastAccount = row.account;
-    }
+    report.carried = int(report.written.size());
+    for (auto &[number, row] : left)
+        report.after.push_back(std::move(row));
     return report;
 }
 

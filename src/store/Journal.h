@@ -3,6 +3,7 @@
 #include "core/Operation.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <array>
 #include <functional>
@@ -37,6 +38,27 @@ struct RowKey
 {
     QDate date;
     qint64 number = 0;
+};
+
+// One user action on the journal as its undo history keeps it: what it was, the rows it took away or
+// changed as they were before it (with their numbers), and the rows it wrote as they were after it. The
+// kind is the session's own word for the action; the journal only keeps it.
+struct RecordedAction
+{
+    qint64 id = 0; // given by the journal, rising with each action recorded
+    QString kind;
+    QString label; // the label of the operation concerned, or what the user is told of a pass
+    QDateTime at;
+    bool undone = false;
+    std::vector<Operation> before;
+    std::vector<Operation> after;
+};
+
+// A deleted operation kept in the bin, with the time of its deletion.
+struct BinnedOperation
+{
+    Operation row;
+    QDateTime deletedAt;
 };
 
 // The operations journal of one data directory: the file pair BANQUE.DB (SQLite) / BANQUE.PX. The
@@ -118,6 +140,39 @@ public:
     // ENREGISTRE becomes " " when it was "E", "E" otherwise; returns the row as written, nullopt when
     // there is no row with this number (nothing is written then).
     std::optional<Operation> toggleCleared(qint64 number);
+
+    // Inserts a row that was taken away (by a delete or an earlier undo) under its own number again;
+    // UserError when that number is in use or the row has none.
+    void putBack(const Operation &row);
+
+    // ---- the undo history: side tables of BANQUE.DB, written in the transaction of the action ----
+
+    // Records a done action: the actions undone before it are forgotten (they can no longer be redone),
+    // and of the others only the last `keep` are kept. Returns the action's id.
+    qint64 recordAction(const RecordedAction &action, int keep);
+    // The latest action that is done (the one an undo takes back), and the earliest that is undone (the
+    // one a redo does again); nullopt when there is none.
+    std::optional<RecordedAction> lastDoneAction() const;
+    std::optional<RecordedAction> firstUndoneAction() const;
+    void setActionUndone(qint64 id, bool undone);
+    // Forgets every action, done or undone: after a change that no undo may cross (a currency change,
+    // the removal of an account's operations).
+    void clearHistory();
+
+    // ---- the bin: deleted operations, kept until they are restored, purged or the bin is emptied ----
+
+    // Deletes the row and keeps it in the bin with the time of its deletion; false when there was no
+    // such row (nothing is written then).
+    bool removeToBin(qint64 number, const QDateTime &deletedAt);
+    // The binned rows, the latest deleted first.
+    std::vector<BinnedOperation> binnedOperations() const;
+    std::optional<BinnedOperation> binned(qint64 number) const;
+    // Takes the row out of the bin without putting it back; false when it was not there.
+    bool dropFromBin(qint64 number);
+    // Forgets every binned row, or those deleted before `keptFrom`; returns how many. Neither moves the
+    // change marker: no operation changes.
+    qint64 emptyBin();
+    qint64 purgeBin(const QDateTime &keptFrom);
 
     // Deletes every row of account, chunkSize() rows at a time, calling progress before the first
     // chunk and after each one. When progress returns false (or throws), every row is put back and

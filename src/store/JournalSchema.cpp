@@ -56,6 +56,38 @@ QStringList schemaStatements()
     };
 }
 
+QStringList sideTableStatements()
+{
+    // The rows of an action and of the bin keep BANQUE's columns, so that a row goes back as it was.
+    const QString rowColumns = QStringLiteral("COMPTEBANCAIRE TEXT, DATEOPERATION TEXT, MOYENPAIEMENT TEXT, "
+                                              "NUMCHEQUE INTEGER, LIBELLE TEXT, POSTECONCERNE TEXT, "
+                                              "DEPENSE REAL, RECETTE REAL, ENREGISTRE TEXT, AUTOMATISE TEXT");
+    return {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS HISTORIQUE (NUMACTION INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "GENRE TEXT NOT NULL, LIBELLE TEXT NOT NULL, FAITE_LE TEXT NOT NULL, "
+                       "ANNULEE INTEGER NOT NULL DEFAULT 0)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS HISTORIQUE_LIGNES (NUMACTION INTEGER NOT NULL, "
+                       "APRES INTEGER NOT NULL, NUMOPERATION INTEGER NOT NULL, %1)")
+            .arg(rowColumns),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS HISTORIQUE_LIGNES_ACTION ON HISTORIQUE_LIGNES (NUMACTION)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS CORBEILLE (NUMOPERATION INTEGER PRIMARY KEY, %1, "
+                       "SUPPRIMEE_LE TEXT NOT NULL)")
+            .arg(rowColumns),
+        // The purge at start-up finds the old rows without reading the bin.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS CORBEILLE_DATES ON CORBEILLE (SUPPRIMEE_LE)"),
+    };
+}
+
+QString storedTime(const QDateTime &time)
+{
+    return time.isValid() ? time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();
+}
+
+QDateTime timeFromStored(const QString &text)
+{
+    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+}
+
 QString amountIsANumber(QLatin1StringView column)
 {
     // A text or bytes compare above every number, infinity included. Comparisons rather than typeof():

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -44,6 +45,20 @@ QString amountIndexStatement();
 inline constexpr auto AutomaticIndexName = "BANQUE_AUTOMATIQUES_DATES";
 inline constexpr auto FormerAutomaticIndexName = "BANQUE_AUTOMATIQUES";
 QString automaticIndexStatement();
+
+// The side tables of the undo history and of the bin, beside BANQUE. A journal of an earlier version gets
+// them at its next opening, all in one transaction. HISTORIQUE holds one row per action (its kind, the
+// label told to the user, when it was done, whether it is undone); HISTORIQUE_LIGNES the rows of each
+// action, with BANQUE's columns, before (APRES = 0) and after it (APRES = 1); CORBEILLE the deleted rows
+// with BANQUE's columns and the time of deletion.
+inline constexpr auto HistoryTable = "HISTORIQUE";
+inline constexpr auto HistoryRowsTable = "HISTORIQUE_LIGNES";
+inline constexpr auto BinTable = "CORBEILLE";
+QStringList sideTableStatements();
+
+// Date and time of the side tables: "1999-03-15T10:04:59", which sorts as the times do.
+QString storedTime(const QDateTime &time);
+QDateTime timeFromStored(const QString &text);
 
 QString storedDate(QDate date);            // "1999-03-01"; empty for an invalid date
 QDate dateFromStored(const QString &text); // invalid when the text is not in the stored form

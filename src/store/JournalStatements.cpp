@@ -113,6 +113,16 @@ QString insert()
         .arg(names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
 }
 
+QString insertWithNumber()
+{
+    return QStringLiteral("INSERT INTO BANQUE (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(columnList());
+}
+
+QString countNumber()
+{
+    return QStringLiteral("SELECT COUNT(*) FROM BANQUE WHERE NUMOPERATION = ?");
+}
+
 QString update()
 {
     QStringList sets;

@@ -41,6 +41,10 @@ QString storedAmounts();
 QString insert();
 QString update();
 QString remove();
+// A row inserted under a number of its own (the number, then every other column), and the count of rows
+// with a number.
+QString insertWithNumber();
+QString countNumber();
 // Turns ENREGISTRE between "E" and " " and returns the row as written.
 QString toggleCleared();
 

@@ -394,21 +394,43 @@ QString contentText(const QString &path)
     add(SecuritySection, QStringLiteral("MotPasseTable"));
     add(SecuritySection, QStringLiteral("MotPasseDefaut"));
     add(QStringLiteral("Sauvegarde"), QStringLiteral("Nombre"));
+    add(QStringLiteral("Historique"), QStringLiteral("Actions"));
+    add(QStringLiteral("Corbeille"), QStringLiteral("Jours"));
     return values.join(QLatin1Char('\n'));
 }
 
-int automaticBackupsKept(const QString &path)
+namespace {
+
+// A whole number of the file within [least, most], the default when absent, out of range or unreadable.
+int wholeNumber(const QString &path, const QString &section, const QString &key, int least, int most,
+                int fallback)
 {
     try {
         bool ok = false;
-        const int kept = IniFile(path)
-                             .readString(QStringLiteral("Sauvegarde"), QStringLiteral("Nombre"))
-                             .trimmed()
-                             .toInt(&ok);
-        return ok && kept >= 1 && kept <= 1000 ? kept : DefaultAutomaticBackups;
+        const int value = IniFile(path).readString(section, key).trimmed().toInt(&ok);
+        return ok && value >= least && value <= most ? value : fallback;
     } catch (const UserError &) {
-        return DefaultAutomaticBackups;
+        return fallback;
     }
+}
+
+} // namespace
+
+int automaticBackupsKept(const QString &path)
+{
+    return wholeNumber(path, QStringLiteral("Sauvegarde"), QStringLiteral("Nombre"), 1, 1000,
+                       DefaultAutomaticBackups);
+}
+
+int undoHistoryLength(const QString &path)
+{
+    return wholeNumber(path, QStringLiteral("Historique"), QStringLiteral("Actions"), 1, 10000,
+                       DefaultHistoryLength);
+}
+
+int binDays(const QString &path)
+{
+    return wholeNumber(path, QStringLiteral("Corbeille"), QStringLiteral("Jours"), 0, 3650, DefaultBinDays);
 }
 
 QString defaultUserPassword(const IniFile &ini)

@@ -143,6 +143,14 @@ QString contentText(const QString &path);
 // from 1 to 1000 (an unreadable file counts as absent).
 inline constexpr int DefaultAutomaticBackups = 10;
 int automaticBackupsKept(const QString &path);
+// How many actions the undo history keeps: [Historique] Actions, 100 when absent or not a whole number from
+// 1 to 10000.
+inline constexpr int DefaultHistoryLength = 100;
+int undoHistoryLength(const QString &path);
+// How many days a deleted operation stays in the bin: [Corbeille] Jours, 30 when absent or not a whole
+// number from 0 to 3650.
+inline constexpr int DefaultBinDays = 30;
+int binDays(const QString &path);
 // Default user password when none is stored: "Securite"/"MotPasseDefaut", "QUELVO" when absent, empty or
 // "ERROR" (an emptied key never makes the empty text a password).
 QString defaultUserPassword(const IniFile &ini);

@@ -195,6 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"BtSaisieOp", "Ajout, Modification ou Suppression d'une opération bancaire"},
                       {"BtReleves", "Consultation et Impression des relevés de banque mensuels"},
                       {"BtDetailPoste", "Consultation et Impression de relevé détaillé par poste"},
+                      {"BtCorbeille", "Restauration des opérations supprimées, ou vidage de la corbeille"},
                       {"BtRetour", "Retour au Menu Principal"}}},
         TabHintsCase{Screen::Journal,
                      "Operation",

@@ -1,5 +1,7 @@
 #include "session/AccountBook.h"
 #include "session/AutomaticCarry.h"
+#include "session/Book.h"
+#include "support/FixedClock.h"
 #include "store/Journal.h"
 #include "support/JournalFixture.h"
 
@@ -8,6 +10,13 @@
 using namespace talvane;
 
 namespace {
+
+// The pass as the program runs it: through the book, in one transaction with its undo record.
+CarryReport carriedByBook(Journal &journal, AccountBook &accounts, QDate today)
+{
+    FixedClock clock(today);
+    return Book(journal, accounts, clock).carry(today);
+}
 
 const QString Courant = QStringLiteral("COURANT");
 const QString Epargne = QStringLiteral("EPARGNE");
@@ -48,7 +57,7 @@ TEST(AutomaticCarryOrder, EarliestNumberedDueRowFirstEachTime)
                  automatic(Epargne, QDate(1999, 2, 15), 40),  // due on its day, once
                  automatic(Courant, QDate(1999, 3, 1), 50)}); // this month's
 
-    const CarryReport report = carryAutomaticOperations(fixture.journal(), accounts, QDate(1999, 3, 15));
+    const CarryReport report = carriedByBook(fixture.journal(), accounts, QDate(1999, 3, 15));
 
     EXPECT_EQ(report.carried, 4);
     EXPECT_EQ(report.lastAccount, Courant);

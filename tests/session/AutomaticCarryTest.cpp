@@ -1,4 +1,6 @@
 #include "session/AutomaticCarry.h"
+#include "session/Book.h"
+#include "support/FixedClock.h"
 
 #include "core/UserError.h"
 #include "session/AccountBook.h"
@@ -19,6 +21,13 @@ static void PrintTo(const BalancePair &pair, std::ostream *os)
 }
 
 namespace {
+
+// The pass as the program runs it: through the book, in one transaction with its undo record.
+CarryReport carriedByBook(Journal &journal, AccountBook &accounts, QDate today)
+{
+    FixedClock clock(today);
+    return Book(journal, accounts, clock).carry(today);
+}
 
 const QString Courant = QStringLiteral("COURANT");
 const QString Livret = QStringLiteral("LIVRET");
@@ -84,7 +93,7 @@ protected:
         return result;
     }
 
-    CarryReport carry(QDate today) { return carryAutomaticOperations(fixture.journal(), book, today); }
+    CarryReport carry(QDate today) { return carriedByBook(fixture.journal(), book, today); }
     QStringList journalText() const { return operationTexts(fixture.rows()); }
 
     BalancePair courant() const { return book.balances(1); }
@@ -228,7 +237,7 @@ TEST_F(AutomaticCarryTest, TheAccountShownAfterThePassIsTheOneCarriedLast)
         accounts.setSlots(book.allSlots());
         journal.add({rent(order.first, QDate(1999, 2, 10)), rent(order.second, QDate(1999, 2, 12))});
 
-        const CarryReport report = carryAutomaticOperations(journal.journal(), accounts, QDate(1999, 3, 15));
+        const CarryReport report = carriedByBook(journal.journal(), accounts, QDate(1999, 3, 15));
         EXPECT_EQ(report.carried, 2);
         EXPECT_EQ(report.lastAccount, order.second);
         EXPECT_EQ(accounts.balances(1), (BalancePair{-100, 0}));

@@ -10,7 +10,7 @@
 #include "core/ShellTexts.h"
 #include "core/YearList.h"
 #include "session/AccountBook.h"
-#include "session/AutomaticCarry.h"
+#include "session/Book.h"
 #include "session/EnvironmentModels.h"
 #include "session/Prompts.h"
 #include "store/Journal.h"
@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -88,11 +89,11 @@ int exactEntry(const QComboBox *combo, const QString &text)
 
 } // namespace
 
-TOperation::TOperation(AccountBook &accounts, EnvironmentModels &models, Journal &journal, Clock &clock,
-                       Prompts &prompts, Help &help, QWidget *parent)
-    : BandedWindow(BandScheme::Blue, parent), m_accounts(accounts), m_models(models), m_journal(journal),
-      m_clock(clock), m_prompts(prompts), m_help(help), m_month(new JournalMonthModel(journal, this)),
-      m_actions(journal, accounts, m_month)
+TOperation::TOperation(Book &book, EnvironmentModels &models, Clock &clock, Prompts &prompts, Help &help,
+                       QWidget *parent)
+    : BandedWindow(BandScheme::Blue, parent), m_book(book), m_accounts(book.accounts()), m_models(models),
+      m_journal(book.journal()), m_clock(clock), m_prompts(prompts), m_help(help),
+      m_month(new JournalMonthModel(book.journal(), this))
 {
     setObjectName(QStringLiteral("Operation"));
     setWindowTitle(QStringLiteral("Saisie d'une opération"));
@@ -146,12 +147,14 @@ void TOperation::buildControls()
     m_ajouter = screenButton(this, QStringLiteral("BtAjouter"), QStringLiteral("Ajouter"));
     m_modifier = screenButton(this, QStringLiteral("BtModifier"), QStringLiteral("Modifier"));
     m_supprimer = screenButton(this, QStringLiteral("BtSupprimer"), QStringLiteral("Supprimer"));
+    m_annuler = screenButton(this, QStringLiteral("BtAnnuler"), QStringLiteral("Annuler"));
+    m_retablir = screenButton(this, QStringLiteral("BtRetablir"), QStringLiteral("Rétablir"));
     m_aide = screenButton(this, QStringLiteral("BtAide"), QStringLiteral("Aide"));
     m_retour = screenButton(this, QStringLiteral("BtRetour"), QStringLiteral("Retour"));
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(16);
     buttons->addStretch(1);
-    for (QPushButton *button : {m_ajouter, m_modifier, m_supprimer, m_aide, m_retour})
+    for (QPushButton *button : {m_ajouter, m_modifier, m_supprimer, m_annuler, m_retablir, m_aide, m_retour})
         buttons->addWidget(button);
     buttons->addStretch(1);
     content->addLayout(buttons);
@@ -166,7 +169,8 @@ void TOperation::buildControls()
 
     chainTabOrder({m_comboCompte, m_boxJour, m_boxMois, m_boxAnnee, m_libelle,  m_debit,    m_credit,
                    m_moyens,      m_cheque,  m_postes,  m_grid,     m_butEnreg, m_opeAuto,  m_comboMois,
-                   m_recalcul,    m_devises, m_retour,  m_aide,     m_ajouter,  m_modifier, m_supprimer});
+                   m_recalcul,    m_devises, m_retour,  m_aide,     m_ajouter,  m_modifier, m_supprimer,
+                   m_annuler,     m_retablir});
 }
 
 QWidget *TOperation::balancePanel()
@@ -325,6 +329,15 @@ void TOperation::connectHandlers()
     connect(m_supprimer, &QPushButton::clicked, this, handle(&TOperation::BtSupprimerClick));
     connect(m_butEnreg, &QPushButton::clicked, this, handle(&TOperation::ButEnregClick));
     connect(m_recalcul, &QPushButton::clicked, this, handle(&TOperation::BtRecalculClick));
+    connect(m_annuler, &QPushButton::clicked, this, handle(&TOperation::BtAnnulerClick));
+    connect(m_retablir, &QPushButton::clicked, this, handle(&TOperation::BtRetablirClick));
+    // Ctrl+Z and Ctrl+Y anywhere on the screen but in a text box, which keeps them for its own typing.
+    auto *undoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
+    connect(undoKey, &QShortcut::activated, this, handle(&TOperation::BtAnnulerClick));
+    auto *redoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), this);
+    connect(redoKey, &QShortcut::activated, this, handle(&TOperation::BtRetablirClick));
+    connect(&m_book, &Book::journalChanged, this, &TOperation::followChange);
+    connect(&m_book, &Book::historyChanged, this, [this] { guarded(m_prompts, [this] { showHistory(); }); });
     connect(m_aide, &QPushButton::clicked, this, handle(&TOperation::BtAideClick));
     connect(m_retour, &QPushButton::clicked, this, handle(&TOperation::BtRetourClick));
     returnOnEscape(this, handle(&TOperation::BtRetourClick));
@@ -368,14 +381,14 @@ void TOperation::FormActivate()
 
 void TOperation::openJournal()
 {
-    m_journal.open();
+    m_book.open();
     const QDate today = m_clock.today();
     select(m_comboMois, today.month() - 1);
     // The carry-over must not keep the journal from opening: its failure is told and the screen goes on.
     guarded(m_prompts, [&] {
         // Months of standing orders left behind can take a while to carry.
         std::optional<BusyCursor> busy(std::in_place);
-        const CarryReport report = carryAutomaticOperations(m_journal, m_accounts, today);
+        const CarryReport report = m_book.carry(today);
         busy.reset();
         for (int n = 0; n < report.dayCorrections; ++n)
             m_prompts.information(shell::applicationTitle(),
@@ -384,6 +397,7 @@ void TOperation::openJournal()
             select(m_comboCompte, exactEntry(m_comboCompte, report.lastAccount));
     });
     INIT_OPE(Read::Always);
+    showHistory();
 }
 
 void TOperation::INIT_OPE(Read read)
@@ -661,7 +675,7 @@ void TOperation::BtAjouterClick()
     }
     if (!passed)
         return;
-    m_actions.add(rowToWrite(form, check));
+    m_book.add(rowToWrite(form, check));
     INIT_OPE();
 }
 
@@ -681,7 +695,7 @@ void TOperation::BtModifierClick()
     }
     if (!passed)
         return;
-    m_actions.modify(*m_loaded->number, rowToWrite(form, check));
+    m_book.modify(*m_loaded->number, rowToWrite(form, check));
     INIT_OPE();
 }
 
@@ -690,7 +704,7 @@ void TOperation::BtSupprimerClick()
     if (!m_loaded) {
         m_prompts.warning(shell::warningCaption(), QStringLiteral("Il n'y a pas d'opération sélectionnée"));
     } else {
-        m_actions.remove(*m_loaded->number);
+        m_book.remove(*m_loaded->number);
         m_loaded.reset();
     }
     INIT_OPE();
@@ -701,7 +715,7 @@ void TOperation::ButEnregClick()
     const QVariant number = m_grid->currentIndex().data(JournalMonthModel::NumberRole);
     std::optional<Operation> toggled;
     if (number.isValid())
-        toggled = m_actions.toggleCleared(number.toLongLong());
+        toggled = m_book.toggleCleared(number.toLongLong());
     if (!toggled)
         m_prompts.information(shell::applicationTitle(),
                               QStringLiteral("Pas d'enregistrement correspondant"));
@@ -720,8 +734,39 @@ void TOperation::BtRecalculClick()
     if (m_comboCompte->currentIndex() < 0)
         return;
     BusyCursor busy;
-    m_actions.recalculate(account());
+    m_book.recalculate(account());
     INIT_OPE(Read::Always);
+}
+
+void TOperation::BtAnnulerClick()
+{
+    const QString done = m_book.undo();
+    INIT_OPE();
+    m_hintLine->tell(done);
+}
+
+void TOperation::BtRetablirClick()
+{
+    const QString done = m_book.redo();
+    INIT_OPE();
+    m_hintLine->tell(done);
+}
+
+void TOperation::followChange(const JournalChange &change)
+{
+    follow(*m_month, change);
+}
+
+void TOperation::showHistory()
+{
+    const std::optional<QString> undo = m_book.undoDescription();
+    const std::optional<QString> redo = m_book.redoDescription();
+    m_annuler->setEnabled(undo.has_value());
+    m_retablir->setEnabled(redo.has_value());
+    m_hintLine->addHint(m_annuler, undo ? QStringLiteral("Annuler : %1 (Ctrl+Z)").arg(*undo)
+                                        : QStringLiteral("Aucune action à annuler"));
+    m_hintLine->addHint(m_retablir, redo ? QStringLiteral("Rétablir : %1 (Ctrl+Y)").arg(*redo)
+                                         : QStringLiteral("Aucune action à rétablir"));
 }
 
 void TOperation::BtAideClick()

@@ -3,7 +3,6 @@
 #include "core/EntryChecks.h"
 #include "core/Operation.h"
 #include "core/Periods.h"
-#include "session/JournalActions.h"
 #include "ui/widgets/BandedBackground.h"
 
 #include <optional>
@@ -20,6 +19,8 @@ namespace talvane {
 
 class AccountBook;
 class BlinkingLabel;
+class Book;
+struct JournalChange;
 class Clock;
 class EnvironmentModels;
 class Help;
@@ -39,8 +40,8 @@ public:
     static constexpr int HelpTopic = 9;
     static constexpr int LabelLength = 40;
 
-    TOperation(AccountBook &accounts, EnvironmentModels &models, Journal &journal, Clock &clock,
-               Prompts &prompts, Help &help, QWidget *parent = nullptr);
+    TOperation(Book &book, EnvironmentModels &models, Clock &clock, Prompts &prompts, Help &help,
+               QWidget *parent = nullptr);
     ~TOperation() override;
 
     // The row that "Modifier" and "Supprimer" act on, from the double-click that loaded it until the entry
@@ -82,6 +83,8 @@ private:
     void BtSupprimerClick();
     void ButEnregClick();
     void BtRecalculClick();
+    void BtAnnulerClick();
+    void BtRetablirClick();
     void BtAideClick();
     void BtRetourClick();
 
@@ -93,6 +96,10 @@ private:
     void selectGridRow(int row);
     void selectToday();
     void showBalance();
+    // The month view follows every write of the book, whoever made it.
+    void followChange(const JournalChange &change);
+    // "Annuler" and "Rétablir" enabled when there is something to undo or redo, their hints saying what.
+    void showHistory();
     void refreshYearList();
     void blankPosts();
     void offerPosts(const QStringList &posts);
@@ -102,15 +109,15 @@ private:
     QString account() const;
     int defaultCurrency() const;
 
+    Book &m_book;
     AccountBook &m_accounts;
     EnvironmentModels &m_models;
     Journal &m_journal;
     Clock &m_clock;
     Prompts &m_prompts;
     Help &m_help;
-    // The month view, which the actions keep in step with their writes.
+    // The month view, which follows the book's writes.
     JournalMonthModel *m_month;
-    JournalActions m_actions;
     MonthPeriod m_period;
     std::optional<Operation> m_loaded;
 
@@ -135,6 +142,8 @@ private:
     QPushButton *m_ajouter = nullptr;
     QPushButton *m_modifier = nullptr;
     QPushButton *m_supprimer = nullptr;
+    QPushButton *m_annuler = nullptr;
+    QPushButton *m_retablir = nullptr;
     BlinkingLabel *m_solde = nullptr;
     QPushButton *m_recalcul = nullptr;
     QPushButton *m_aide = nullptr;

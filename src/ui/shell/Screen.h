@@ -22,6 +22,7 @@ enum class Screen {
     Journal,
     Statements,
     PostDetail,
+    Bin,
 };
 
 // Whoever owns the windows opens them; the menus only say which.

@@ -17,6 +17,9 @@ TMenuOperations::TMenuOperations(Prompts &prompts, Help &help, ScreenOpener &ope
     addScreenButton(QStringLiteral("BtDetailPoste"), QStringLiteral("Détail des opérations par poste"),
                     QStringLiteral("Consultation et Impression de relevé détaillé par poste"),
                     Screen::PostDetail);
+    addScreenButton(QStringLiteral("BtCorbeille"), QStringLiteral("Corbeille des opérations supprimées"),
+                    QStringLiteral("Restauration des opérations supprimées, ou vidage de la corbeille"),
+                    Screen::Bin);
     // The post detail keeps the focus where it was before its screen opens.
     keepFocusFor(Screen::PostDetail);
     addReturnButton(QStringLiteral("Retour au Menu Principal"));

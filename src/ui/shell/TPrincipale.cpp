@@ -3,11 +3,10 @@
 #include "core/ShellTexts.h"
 #include "core/UserError.h"
 #include "session/AccountBook.h"
+#include "session/Book.h"
 #include "session/BookBackup.h"
 #include "session/EnvironmentModels.h"
 #include "session/Prompts.h"
-#include "session/SavedStateBuilder.h"
-#include "session/StartupSequence.h"
 #include "store/IniFile.h"
 #include "store/Journal.h"
 #include "store/Settings.h"
@@ -50,11 +49,12 @@ void styleMenuButton(QPushButton *button)
 
 } // namespace
 
-TPrincipale::TPrincipale(const ProgramContext &context, AccountBook &accounts, EnvironmentModels &models,
-                         Journal &journal, ScreenOpener &opener, QWidget *parent)
+TPrincipale::TPrincipale(const ProgramContext &context, Book &book, EnvironmentModels &models,
+                         ScreenOpener &opener, QWidget *parent)
     : MenuWindow(BandScheme::MainMenu, shell::applicationTitle(), HelpTopic, context.prompts, context.help,
                  opener, parent),
-      m_context(context), m_accounts(accounts), m_models(models), m_journal(journal)
+      m_context(context), m_book(book), m_accounts(book.accounts()), m_models(models),
+      m_journal(book.journal())
 {
     setObjectName(QStringLiteral("Principale"));
 
@@ -245,9 +245,9 @@ void TPrincipale::firstActivation()
     std::optional<QString> notice;
     const bool loaded = guarded(m_context.prompts, [&] {
         BusyCursor busy;
-        StartupSequence sequence(settingsPath(), m_journal, m_models, m_accounts);
-        debitDue = sequence.run();
-        notice = sequence.notice();
+        const Book::Started started = m_book.start(m_models);
+        debitDue = started.debitDue;
+        notice = started.notice;
     });
     if (!loaded) {
         // Nothing was saved and nothing will be: the settings stay as the user left them.
@@ -259,7 +259,6 @@ void TPrincipale::firstActivation()
     if (debitDue)
         m_context.sounds.play(QStringLiteral("DEBITEUR"), Sounds::Wait::No);
     m_started = true;
-    m_changes.remember(m_journal, settingsPath());
     emit started();
     startBookCheck();
 }
@@ -295,8 +294,7 @@ void TPrincipale::quit()
     QString failure;
     try {
         BusyCursor busy;
-        const QString marker = m_journal.isOpen() ? m_journal.changeMarker() : QString();
-        settings::sauveIni(settingsPath(), buildSavedState(m_models, m_accounts, marker));
+        m_book.saveSettings(m_models);
         saved = true;
     } catch (const UserError &error) {
         failure = error.message();
@@ -324,9 +322,8 @@ void TPrincipale::quit()
 
 void TPrincipale::backUpAutomatically()
 {
-    if (!m_changes.changedSince(m_journal, settingsPath(), m_context.dataDirectory))
+    if (!m_book.automaticBackupDue())
         return;
-    const int kept = settings::automaticBackupsKept(settingsPath());
     // The window keeps painting and answering, but no new action starts while the files are copied.
     for (QAbstractButton *button : std::as_const(m_menuButtons))
         button->setEnabled(false);
@@ -338,8 +335,7 @@ void TPrincipale::backUpAutomatically()
     });
     try {
         // The copies are of closed files, every connection released.
-        m_journal.close();
-        const QString directory = m_context.dataDirectory;
+        m_book.close();
         const QDateTime now = QDateTime::currentDateTime();
         m_bookCheckNoRetry = true;
         waitForWorker([&] {
@@ -347,9 +343,7 @@ void TPrincipale::backUpAutomatically()
             // first.
             if (m_bookCheck.joinable())
                 m_bookCheck.join();
-            // A damaged book's backups are all kept: the earlier ones may be the last sound copies.
-            const int keep = m_bookCheckFailed ? std::numeric_limits<int>::max() : kept;
-            backup::automaticBackup(directory, now, keep);
+            m_book.backUpAutomatically(now, m_bookCheckFailed);
         });
     } catch (const UserError &error) {
         // The book itself is saved: a backup that cannot be made is told, and the program still ends.
@@ -363,7 +357,7 @@ void TPrincipale::end(int exitCode)
 {
     m_ending = true;
     stopBookCheck();
-    m_journal.close();
+    m_book.close();
     emit endRequested(exitCode);
 }
 

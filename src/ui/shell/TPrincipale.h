@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/ProgramContext.h"
-#include "session/BookChanges.h"
 #include "ui/shell/MenuWindow.h"
 
 #include <QList>
@@ -15,6 +14,7 @@ class QAbstractButton;
 namespace talvane {
 
 class AccountBook;
+class Book;
 class EnvironmentModels;
 class Journal;
 class TMotPasse;
@@ -34,8 +34,8 @@ public:
     static constexpr int BookCheckRetryMs = 2000;
     static constexpr int BookCheckAttempts = 30;
 
-    TPrincipale(const ProgramContext &context, AccountBook &accounts, EnvironmentModels &models,
-                Journal &journal, ScreenOpener &opener, QWidget *parent = nullptr);
+    TPrincipale(const ProgramContext &context, Book &book, EnvironmentModels &models, ScreenOpener &opener,
+                QWidget *parent = nullptr);
     ~TPrincipale() override;
 
     void setPasswordScreen(TMotPasse *screen) { m_passwordScreen = screen; }
@@ -76,11 +76,11 @@ private:
     void bookCheckFailed(const QString &message);
 
     ProgramContext m_context;
+    Book &m_book;
     AccountBook &m_accounts;
     EnvironmentModels &m_models;
     TMotPasse *m_passwordScreen = nullptr;
     Journal &m_journal;
-    BookChanges m_changes;
     bool m_started = false;
     bool m_starting = false;
     bool m_ending = false;

@@ -25,6 +25,9 @@ public:
     // the control's name.
     void addHint(QWidget *control, const QString &hint);
     QString text() const;
+    // A message of the program's own (what an action did), shown until the pointer or the focus brings
+    // another hint; a screen reader hears it as the line's new text.
+    void tell(const QString &message) { show(message); }
     int rewrites() const { return m_rewrites; } // how many times the line was actually rewritten
 
 protected:

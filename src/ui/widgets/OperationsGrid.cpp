@@ -36,6 +36,15 @@ void keepACurrentCell(QTableView *grid)
 
 } // namespace
 
+void nameGridParts(QTableView *grid)
+{
+    grid->horizontalHeader()->setAccessibleName(QStringLiteral("Titres des colonnes"));
+    grid->verticalHeader()->setAccessibleName(QStringLiteral("Lignes"));
+    grid->setCornerButtonEnabled(false);
+    if (auto *corner = grid->findChild<QAbstractButton *>())
+        corner->setAccessibleName(QStringLiteral("Coin du tableau"));
+}
+
 QTableView *operationsGrid(QWidget *parent, QAbstractItemModel *rows, const QString &accessibleName)
 {
     auto *grid = new QTableView(parent);
@@ -54,11 +63,7 @@ QTableView *operationsGrid(QWidget *parent, QAbstractItemModel *rows, const QStr
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     // The current row is shown by its highlight; row numbers would say nothing more.
     grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setAccessibleName(QStringLiteral("Titres des colonnes"));
-    grid->verticalHeader()->setAccessibleName(QStringLiteral("Lignes"));
-    grid->setCornerButtonEnabled(false);
-    if (auto *corner = grid->findChild<QAbstractButton *>())
-        corner->setAccessibleName(QStringLiteral("Coin du tableau"));
+    nameGridParts(grid);
     grid->setStyleSheet(QStringLiteral("QTableView { background: %1; alternate-background-color: %1; }"
                                        "QHeaderView::section { background: yellow; }")
                             .arg(PaleYellow.name()));

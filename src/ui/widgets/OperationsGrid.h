@@ -16,4 +16,8 @@ namespace talvane {
 // always has a current cell.
 QTableView *operationsGrid(QWidget *parent, QAbstractItemModel *rows, const QString &accessibleName);
 
+// A read-only grid's parts that show no text of their own, named for screen readers: the column titles,
+// the row headers and the corner button (disabled: selecting the whole grid means nothing here).
+void nameGridParts(QTableView *grid);
+
 } // namespace talvane

@@ -10,6 +10,7 @@
 #include "support/RecordingHelp.h"
 #include "support/RecordingPrompts.h"
 #include "support/WindowActivation.h"
+#include "session/Book.h"
 #include "ui/journal/TOperation.h"
 
 #include <QApplication>
@@ -53,7 +54,8 @@ public:
     TOperation &open()
     {
         if (!m_screen) {
-            m_screen = std::make_unique<TOperation>(accounts, models, journal(), clock, prompts, help);
+            m_book = std::make_unique<Book>(journal(), accounts, clock);
+            m_screen = std::make_unique<TOperation>(*m_book, models, clock, prompts, help);
             m_activation = std::make_unique<WindowActivation>(*m_screen);
             m_screen->show();
         }
@@ -157,7 +159,10 @@ public:
     RecordingPrompts prompts;
     RecordingHelp help;
 
+    Book &book() { return *m_book; }
+
 private:
+    std::unique_ptr<Book> m_book;
     std::unique_ptr<TOperation> m_screen;
     std::unique_ptr<WindowActivation> m_activation;
 };

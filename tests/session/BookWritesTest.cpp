@@ -1,9 +1,10 @@
-#include "session/JournalActions.h"
+#include "session/Book.h"
 
 #include "core/UserError.h"
 #include "session/AccountBook.h"
 #include "store/Journal.h"
 #include "store/JournalMonthModel.h"
+#include "support/FixedClock.h"
 #include "support/JournalFixture.h"
 #include "support/OperationText.h"
 #include "support/ReadOnlyDirectory.h"
@@ -39,7 +40,7 @@ Operation credit(const QString &account, double amount)
 }
 
 // COURANT opened with 100 and LIVRET with 50, both balances equal to the opening (an empty journal).
-class JournalActionsTest : public ::testing::Test
+class BookWritesTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -73,7 +74,8 @@ protected:
 
     JournalFixture fixture;
     AccountBook book;
-    JournalActions actions{fixture.journal(), book};
+    FixedClock clock{QDate(1999, 3, 15)};
+    Book actions{fixture.journal(), book, clock};
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -92,7 +94,7 @@ void PrintTo(const AddCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class JournalAddTest : public JournalActionsTest, public ::testing::WithParamInterface<AddCase>
+class JournalAddTest : public BookWritesTest, public ::testing::WithParamInterface<AddCase>
 {
 };
 
@@ -121,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AddCase{"AccountNotInTheTableMovesNoBalance", debit(Ancien, 30), {100, 100}, {50, 50}}),
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
-TEST_F(JournalActionsTest, EachAddGetsTheNextNumber)
+TEST_F(BookWritesTest, EachAddGetsTheNextNumber)
 {
     const qint64 first = actions.add(debit(Courant, 1));
     const qint64 second = actions.add(credit(Courant, 2));
@@ -133,7 +135,7 @@ TEST_F(JournalActionsTest, EachAddGetsTheNextNumber)
 // ---------------------------------------------------------------------------------------------------
 // The cleared mark
 
-TEST_F(JournalActionsTest, TogglingTwiceLeavesABlankMarkAndTheBankBalanceAsItWas)
+TEST_F(BookWritesTest, TogglingTwiceLeavesABlankMarkAndTheBankBalanceAsItWas)
 {
     struct Case
     {
@@ -162,7 +164,7 @@ TEST_F(JournalActionsTest, TogglingTwiceLeavesABlankMarkAndTheBankBalanceAsItWas
     }
 }
 
-TEST_F(JournalActionsTest, TogglingMovesTheBankBalanceOfTheRowsOwnAccount)
+TEST_F(BookWritesTest, TogglingMovesTheBankBalanceOfTheRowsOwnAccount)
 {
     const qint64 livretRow = actions.add(debit(Livret, 10));
     const qint64 unknownRow = actions.add(debit(Ancien, 10));
@@ -179,7 +181,7 @@ TEST_F(JournalActionsTest, TogglingMovesTheBankBalanceOfTheRowsOwnAccount)
 // ---------------------------------------------------------------------------------------------------
 // Modifying
 
-TEST_F(JournalActionsTest, ModifyingAClearedRowGivesANewUnclearedRowWithAHigherNumber)
+TEST_F(BookWritesTest, ModifyingAClearedRowGivesANewUnclearedRowWithAHigherNumber)
 {
     const qint64 old = fixture.add(JournalFixture::cleared(debit(Courant, 30)));
     const qint64 other = fixture.add(credit(Livret, 5));
@@ -202,7 +204,7 @@ TEST_F(JournalActionsTest, ModifyingAClearedRowGivesANewUnclearedRowWithAHigherN
     EXPECT_EQ(livret(), (BalancePair{55, 50}));
 }
 
-TEST_F(JournalActionsTest, ModifyingTheAccountMovesTheAmountFromOneAccountToTheOther)
+TEST_F(BookWritesTest, ModifyingTheAccountMovesTheAmountFromOneAccountToTheOther)
 {
     const qint64 old = fixture.add(credit(Courant, 20));
     book.setBalances(1, {120, 100});
@@ -227,7 +229,7 @@ void PrintTo(const RemoveCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class JournalRemoveTest : public JournalActionsTest, public ::testing::WithParamInterface<RemoveCase>
+class JournalRemoveTest : public BookWritesTest, public ::testing::WithParamInterface<RemoveCase>
 {
 };
 
@@ -253,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
         RemoveCase{"UnclearedDebitGivesBackToTheReal", debit(Courant, 30), {70, 100}, {100, 100}}),
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
-TEST_F(JournalActionsTest, RemovingARowOfAnAccountNotInTheTableMovesNoBalance)
+TEST_F(BookWritesTest, RemovingARowOfAnAccountNotInTheTableMovesNoBalance)
 {
     const qint64 number = fixture.add(JournalFixture::cleared(credit(Ancien, 20)));
     EXPECT_TRUE(actions.remove(number));
@@ -265,7 +267,7 @@ TEST_F(JournalActionsTest, RemovingARowOfAnAccountNotInTheTableMovesNoBalance)
 // ---------------------------------------------------------------------------------------------------
 // A row that is no longer there
 
-TEST_F(JournalActionsTest, ActionsOnAMissingNumberChangeNothing)
+TEST_F(BookWritesTest, ActionsOnAMissingNumberChangeNothing)
 {
     const qint64 number = fixture.add(JournalFixture::cleared(debit(Courant, 30)));
     ASSERT_TRUE(actions.remove(number));
@@ -287,7 +289,7 @@ TEST_F(JournalActionsTest, ActionsOnAMissingNumberChangeNothing)
 // ---------------------------------------------------------------------------------------------------
 // Recalcul
 
-TEST_F(JournalActionsTest, RecalculationStartsFromTheOpeningBalanceAndCountsEveryRow)
+TEST_F(BookWritesTest, RecalculationStartsFromTheOpeningBalanceAndCountsEveryRow)
 {
     book.setBalances(1, {1, 2}); // stale: what a hand-edited settings file could hold
     EXPECT_EQ(actions.recalculate(Courant), (BalancePair{100, 100})) << "no operation yet";
@@ -301,7 +303,7 @@ TEST_F(JournalActionsTest, RecalculationStartsFromTheOpeningBalanceAndCountsEver
     EXPECT_EQ(livret(), (BalancePair{50, 50})) << "another account is left alone";
 }
 
-TEST_F(JournalActionsTest, RecalculationWithAnOpeningBalanceThatIsNotANumberChangesNothing)
+TEST_F(BookWritesTest, RecalculationWithAnOpeningBalanceThatIsNotANumberChangesNothing)
 {
     fixture.add(debit(Courant, 30));
     book.setOpeningText(1, QStringLiteral("1OO")); // letter O typed for a zero
@@ -316,7 +318,7 @@ TEST_F(JournalActionsTest, RecalculationWithAnOpeningBalanceThatIsNotANumberChan
     EXPECT_EQ(livret(), (BalancePair{50, 50}));
 }
 
-TEST_F(JournalActionsTest, RecalculationOfAnAccountNotInTheTableMovesNoBalance)
+TEST_F(BookWritesTest, RecalculationOfAnAccountNotInTheTableMovesNoBalance)
 {
     fixture.add(debit(Ancien, 30));
     actions.recalculate(Ancien);
@@ -337,7 +339,7 @@ const QString Repaired = QStringLiteral("DROP TRIGGER disque_plein");
 
 // Modify deletes the loaded row, then appends its replacement. When the append fails after the delete has
 // gone through, the old row must still be in the file and the balances must not have moved.
-TEST_F(JournalActionsTest, ModifyWhoseAppendFailsAfterTheDeleteKeepsTheOldRowAndTheBalances)
+TEST_F(BookWritesTest, ModifyWhoseAppendFailsAfterTheDeleteKeepsTheOldRowAndTheBalances)
 {
     const qint64 old = fixture.add(JournalFixture::cleared(debit(Courant, 30)));
     fixture.add(credit(Courant, 20));
@@ -368,7 +370,7 @@ struct FailureCase
 {
     const char *name;
     QString trigger;
-    std::function<void(JournalActions &)> action;
+    std::function<void(Book &)> action;
 };
 
 void PrintTo(const FailureCase &c, std::ostream *os)
@@ -376,7 +378,7 @@ void PrintTo(const FailureCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class JournalStoreFailureTest : public JournalActionsTest, public ::testing::WithParamInterface<FailureCase>
+class JournalStoreFailureTest : public BookWritesTest, public ::testing::WithParamInterface<FailureCase>
 {
 };
 
@@ -399,19 +401,19 @@ TEST_P(JournalStoreFailureTest, LeavesTheJournalAndTheBalancesAsTheyWere)
 INSTANTIATE_TEST_SUITE_P(
     Cases, JournalStoreFailureTest,
     ::testing::Values(
-        FailureCase{"AddRefused", FailingInsert, [](JournalActions &a) { a.add(debit(Courant, 5)); }},
+        FailureCase{"AddRefused", FailingInsert, [](Book &a) { a.add(debit(Courant, 5)); }},
         FailureCase{"ModifyWhoseDeleteFails", FailingDelete,
-                    [](JournalActions &a) { a.modify(1, debit(Courant, 45)); }},
+                    [](Book &a) { a.modify(1, debit(Courant, 45)); }},
         FailureCase{"ModifyWhoseAppendFails", FailingInsert,
-                    [](JournalActions &a) { a.modify(1, debit(Courant, 45)); }},
-        FailureCase{"RemoveRefused", FailingDelete, [](JournalActions &a) { a.remove(1); }},
-        FailureCase{"ToggleRefused", FailingUpdate, [](JournalActions &a) { a.toggleCleared(2); }}),
+                    [](Book &a) { a.modify(1, debit(Courant, 45)); }},
+        FailureCase{"RemoveRefused", FailingDelete, [](Book &a) { a.remove(1); }},
+        FailureCase{"ToggleRefused", FailingUpdate, [](Book &a) { a.toggleCleared(2); }}),
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 // ---------------------------------------------------------------------------------------------------
 // A journal on a medium that cannot be written
 
-class JournalReadOnlyTest : public JournalActionsTest, public ::testing::WithParamInterface<bool>
+class JournalReadOnlyTest : public BookWritesTest, public ::testing::WithParamInterface<bool>
 {
 };
 
@@ -476,7 +478,7 @@ QStringList viewTexts(const JournalMonthModel &view)
     return rows;
 }
 
-class MonthViewFollowTest : public JournalActionsTest
+class MonthViewFollowTest : public BookWritesTest
 {
 protected:
     // What a view of March 1999 of COURANT reading the journal now shows.
@@ -494,7 +496,14 @@ protected:
     }
 
     JournalMonthModel view{fixture.journal()};
-    JournalActions following{fixture.journal(), book, &view};
+    Book following{fixture.journal(), book, clock};
+
+    void SetUp() override
+    {
+        BookWritesTest::SetUp();
+        QObject::connect(&following, &Book::journalChanged,
+                         [this](const JournalChange &change) { follow(view, change); });
+    }
 };
 
 TEST_F(MonthViewFollowTest, EachActionLeavesTheViewAsAFreshReadOfItsMonth)

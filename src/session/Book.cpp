@@ -1,0 +1,452 @@
+#include "session/Book.h"
+
+#include "core/Clock.h"
+#include "core/UserError.h"
+#include "session/AccountBook.h"
+#include "session/BalanceRecompute.h"
+#include "session/BookBackup.h"
+#include "session/SavedStateBuilder.h"
+#include "session/StartupSequence.h"
+#include "store/JournalMonthModel.h"
+#include "store/JournalTransaction.h"
+#include "store/Settings.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <set>
+
+namespace talvane {
+
+namespace {
+
+// How each kind of action is kept in the history and told to the user. The stored word is part of the
+// journal's format: it never changes.
+struct KindText
+{
+    Book::Kind kind;
+    const char *stored;
+    const char *noun;
+    bool feminine; // "annulée" or "annulé"
+};
+
+constexpr std::array<KindText, 6> KindTexts = {{
+    {Book::Kind::Add, "AJOUT", "Ajout", false},
+    {Book::Kind::Modify, "MODIFICATION", "Modification", true},
+    {Book::Kind::Remove, "SUPPRESSION", "Suppression", true},
+    {Book::Kind::Toggle, "POINTAGE", "Pointage", false},
+    {Book::Kind::Carry, "REPORT", "Report", false},
+    {Book::Kind::Restore, "RESTAURATION", "Restauration", true},
+}};
+
+const KindText &textOf(Book::Kind kind)
+{
+    return *std::find_if(KindTexts.begin(), KindTexts.end(), [kind](const KindText &k) { return k.kind == kind; });
+}
+
+const KindText *storedKind(const QString &word)
+{
+    const auto found = std::find_if(KindTexts.begin(), KindTexts.end(),
+                                    [&](const KindText &k) { return word == QLatin1String(k.stored); });
+    return found == KindTexts.end() ? nullptr : &*found;
+}
+
+// "Suppression de « LOYER »", "Report des opérations automatiques".
+QString describe(const RecordedAction &action)
+{
+    const KindText *kind = storedKind(action.kind);
+    if (kind && kind->kind == Book::Kind::Carry)
+        return QStringLiteral("Report des opérations automatiques");
+    const QString noun = kind ? QString::fromUtf8(kind->noun) : QStringLiteral("Action");
+    return QStringLiteral("%1 de « %2 »").arg(noun, action.label);
+}
+
+QString outcome(const RecordedAction &action, bool undo)
+{
+    const KindText *kind = storedKind(action.kind);
+    const bool feminine = !kind || kind->feminine;
+    const QString done = undo ? (feminine ? QStringLiteral("annulée") : QStringLiteral("annulé"))
+                              : (feminine ? QStringLiteral("rétablie") : QStringLiteral("rétabli"));
+    return describe(action) + QLatin1Char(' ') + done;
+}
+
+// A row written by the journal screen: its number comes from the journal, and no new row is cleared.
+Operation newRow(const Operation &row)
+{
+    Operation result = row;
+    result.number.reset();
+    result.cleared.clear();
+    return result;
+}
+
+std::vector<qint64> numbersOf(const std::vector<Operation> &rows)
+{
+    std::vector<qint64> numbers;
+    for (const Operation &row : rows)
+        numbers.push_back(row.number.value_or(0));
+    return numbers;
+}
+
+} // namespace
+
+void follow(JournalMonthModel &view, const JournalChange &change)
+{
+    for (const qint64 number : change.removed)
+        view.forget(number);
+    for (const Operation &row : change.written)
+        view.follow(row);
+}
+
+Book::Book(Journal &journal, AccountBook &accounts, const Clock &clock, QObject *parent)
+    : QObject(parent), m_journal(journal), m_accounts(accounts), m_clock(clock),
+      m_historyLength(settings::DefaultHistoryLength), m_binDays(settings::DefaultBinDays)
+{
+}
+
+void Book::setHistoryLength(int actions)
+{
+    m_historyLength = std::max(actions, 1);
+}
+
+void Book::setBinDays(int days)
+{
+    m_binDays = std::max(days, 0);
+}
+
+// ---- start and quit ----
+
+QString Book::settingsPath() const
+{
+    return settings::pathIn(m_journal.directory());
+}
+
+QString Book::dataDirectory() const
+{
+    return m_journal.directory();
+}
+
+Book::Started Book::start(EnvironmentModels &models)
+{
+    Started started;
+    StartupSequence sequence(settingsPath(), m_journal, models, m_accounts);
+    started.debitDue = sequence.run();
+    started.notice = sequence.notice();
+    setHistoryLength(settings::undoHistoryLength(settingsPath()));
+    setBinDays(settings::binDays(settingsPath()));
+    try {
+        purgeBin();
+    } catch (const UserError &) {
+        // A journal that cannot be written now keeps its old binned rows until a start that can.
+    }
+    m_changes.remember(m_journal, settingsPath());
+    emit historyChanged();
+    return started;
+}
+
+void Book::open()
+{
+    m_journal.open();
+}
+
+void Book::close()
+{
+    m_journal.close();
+}
+
+void Book::saveSettings(const EnvironmentModels &models)
+{
+    const QString marker = m_journal.isOpen() ? m_journal.changeMarker() : QString();
+    settings::sauveIni(settingsPath(), buildSavedState(models, m_accounts, marker));
+}
+
+bool Book::automaticBackupDue() const
+{
+    return m_changes.changedSince(m_journal, settingsPath(), dataDirectory());
+}
+
+QString Book::backUpAutomatically(const QDateTime &now, bool keepAll) const
+{
+    const int kept = keepAll ? std::numeric_limits<int>::max() : settings::automaticBackupsKept(settingsPath());
+    return backup::automaticBackup(dataDirectory(), now, kept);
+}
+
+Operation Book::stored(qint64 number) const
+{
+    std::optional<Operation> row = m_journal.find(number);
+    if (!row)
+        throw UserError(QStringLiteral("L'opération n° %1 vient d'être écrite mais le journal ne la rend pas.")
+                            .arg(number));
+    return *row;
+}
+
+void Book::record(Kind kind, const QString &label, std::vector<Operation> before, std::vector<Operation> after)
+{
+    RecordedAction action;
+    action.kind = QLatin1String(textOf(kind).stored);
+    action.label = label;
+    action.at = m_clock.now();
+    action.before = std::move(before);
+    action.after = std::move(after);
+    m_journal.recordAction(action, m_historyLength);
+}
+
+void Book::applyToBalances(const std::vector<Operation> &leaving, const std::vector<Operation> &entering)
+{
+    for (const Operation &row : leaving)
+        m_accounts.applyOperation(row, balances::Mode::Remove);
+    for (const Operation &row : entering)
+        m_accounts.applyOperation(row, balances::Mode::Apply);
+}
+
+void Book::tell(const std::vector<Operation> &leaving, const std::vector<Operation> &entering)
+{
+    JournalChange change;
+    const std::vector<qint64> entered = numbersOf(entering);
+    const std::set<qint64> staying(entered.begin(), entered.end());
+    for (const qint64 number : numbersOf(leaving)) {
+        if (!staying.count(number))
+            change.removed.push_back(number);
+    }
+    change.written = entering;
+    emit journalChanged(change);
+    emit historyChanged();
+}
+
+// ---- the journal's writes ----
+
+qint64 Book::add(const Operation &row)
+{
+    Operation written = newRow(row);
+    {
+        JournalTransaction transaction(m_journal);
+        written = stored(m_journal.add(written));
+        record(Kind::Add, written.label, {}, {written});
+        transaction.commit();
+    }
+    applyToBalances({}, {written});
+    tell({}, {written});
+    return *written.number;
+}
+
+qint64 Book::modify(qint64 loadedNumber, const Operation &replacement)
+{
+    const std::optional<Operation> old = m_journal.find(loadedNumber);
+    if (!old)
+        throw UserError(
+            QStringLiteral("L'opération à modifier n'existe plus dans le journal : elle n'a pas été "
+                           "modifiée."));
+    Operation written = newRow(replacement);
+    {
+        JournalTransaction transaction(m_journal);
+        m_journal.remove(loadedNumber);
+        written = stored(m_journal.add(written));
+        record(Kind::Modify, old->label, {*old}, {written});
+        transaction.commit();
+    }
+    applyToBalances({*old}, {written});
+    tell({*old}, {written});
+    return *written.number;
+}
+
+bool Book::remove(qint64 number)
+{
+    const std::optional<Operation> old = m_journal.find(number);
+    if (!old)
+        return false;
+    {
+        JournalTransaction transaction(m_journal);
+        if (!m_journal.removeToBin(number, m_clock.now()))
+            return false;
+        record(Kind::Remove, old->label, {*old}, {});
+        transaction.commit();
+    }
+    applyToBalances({*old}, {});
+    tell({*old}, {});
+    emit binChanged();
+    return true;
+}
+
+std::optional<Operation> Book::toggleCleared(qint64 number)
+{
+    const std::optional<Operation> old = m_journal.find(number);
+    if (!old)
+        return std::nullopt;
+    std::optional<Operation> written;
+    {
+        JournalTransaction transaction(m_journal);
+        written = m_journal.toggleCleared(number);
+        if (!written)
+            return std::nullopt;
+        record(Kind::Toggle, old->label, {*old}, {*written});
+        transaction.commit();
+    }
+    applyToBalances({*old}, {*written});
+    tell({*old}, {*written});
+    return written;
+}
+
+CarryReport Book::carry(QDate today)
+{
+    CarryReport report;
+    {
+        JournalTransaction transaction(m_journal);
+        report = carryAutomaticOperations(m_journal, today);
+        if (report.carried == 0)
+            return report;
+        record(Kind::Carry, QStringLiteral("%1 opération(s)").arg(report.carried), report.before, report.after);
+        transaction.commit();
+    }
+    for (const Operation &row : report.written) {
+        if (m_accounts.applyOperation(row, balances::Mode::Apply) != 0)
+            report.lastAccount = row.account;
+    }
+    tell(report.before, report.after);
+    return report;
+}
+
+BalancePair Book::recalculate(const QString &account)
+{
+    const int n = m_accounts.slotOf(account);
+    if (n == 0)
+        return {};
+    const BalancePair result = balances::calculSoldes(m_journal, account, m_accounts.openingBalance(account));
+    m_accounts.setBalances(n, result);
+    return result;
+}
+
+// ---- undo and redo ----
+
+std::optional<QString> Book::undoDescription() const
+{
+    if (!m_journal.isOpen())
+        return std::nullopt;
+    const std::optional<RecordedAction> action = m_journal.lastDoneAction();
+    return action ? std::optional<QString>(describe(*action)) : std::nullopt;
+}
+
+std::optional<QString> Book::redoDescription() const
+{
+    if (!m_journal.isOpen())
+        return std::nullopt;
+    const std::optional<RecordedAction> action = m_journal.firstUndoneAction();
+    return action ? std::optional<QString>(describe(*action)) : std::nullopt;
+}
+
+QString Book::undo()
+{
+    const std::optional<RecordedAction> action = m_journal.lastDoneAction();
+    if (!action)
+        throw UserError(QStringLiteral("Il n'y a aucune action à annuler."));
+    return takeBack(*action, true);
+}
+
+QString Book::redo()
+{
+    const std::optional<RecordedAction> action = m_journal.firstUndoneAction();
+    if (!action)
+        throw UserError(QStringLiteral("Il n'y a aucune action à rétablir."));
+    return takeBack(*action, false);
+}
+
+QString Book::takeBack(const RecordedAction &action, bool undo)
+{
+    const KindText *kind = storedKind(action.kind);
+    const QString what = describe(action);
+    const QString refused = undo ? QStringLiteral("« %1 » ne peut pas être annulée : ").arg(what)
+                                 : QStringLiteral("« %1 » ne peut pas être rétablie : ").arg(what);
+    if (!kind || (action.before.empty() && action.after.empty()))
+        throw UserError(refused + QStringLiteral("l'historique ne dit plus quelles opérations elle a touchées."));
+    // Undone, the action's rows leave and the ones it took away come back; redone, the other way round.
+    const std::vector<Operation> &leaving = undo ? action.after : action.before;
+    const std::vector<Operation> &entering = undo ? action.before : action.after;
+    // Every row that leaves must still be as the action (or its undo) left it: otherwise the user's later
+    // change would be lost without a word. Nothing is written before all are checked.
+    for (const Operation &row : leaving) {
+        const std::optional<Operation> now = m_journal.find(row.number.value_or(0));
+        if (!now)
+            throw UserError(refused + QStringLiteral("l'opération « %1 » du %2 n'est plus dans le journal.")
+                                          .arg(row.label, row.date.toString(QStringLiteral("dd/MM/yyyy"))));
+        if (*now != row)
+            throw UserError(refused + QStringLiteral("l'opération « %1 » du %2 a été changée depuis.")
+                                          .arg(row.label, row.date.toString(QStringLiteral("dd/MM/yyyy"))));
+    }
+    // A deleted row that comes back leaves the bin; one deleted again, or a restored one taken back, goes
+    // back into it.
+    const bool toBin = (kind->kind == Kind::Remove && !undo) || (kind->kind == Kind::Restore && undo);
+    const bool fromBin = (kind->kind == Kind::Remove && undo) || (kind->kind == Kind::Restore && !undo);
+    {
+        JournalTransaction transaction(m_journal);
+        const QDateTime now = m_clock.now();
+        for (const Operation &row : leaving) {
+            if (toBin)
+                m_journal.removeToBin(*row.number, now);
+            else
+                m_journal.remove(*row.number);
+        }
+        for (const Operation &row : entering) {
+            m_journal.putBack(row);
+            if (fromBin)
+                m_journal.dropFromBin(*row.number);
+        }
+        m_journal.setActionUndone(action.id, undo);
+        transaction.commit();
+    }
+    applyToBalances(leaving, entering);
+    tell(leaving, entering);
+    if (toBin || fromBin)
+        emit binChanged();
+    return outcome(action, undo);
+}
+
+void Book::forgetHistory()
+{
+    m_journal.clearHistory();
+    emit historyChanged();
+}
+
+// ---- the bin ----
+
+std::vector<BinnedOperation> Book::binnedOperations() const
+{
+    return m_journal.binnedOperations();
+}
+
+void Book::restoreFromBin(qint64 number)
+{
+    const std::optional<BinnedOperation> binned = m_journal.binned(number);
+    if (!binned)
+        throw UserError(QStringLiteral("L'opération n° %1 n'est plus dans la corbeille.").arg(number));
+    const Operation &row = binned->row;
+    if (m_accounts.slotOf(row.account) == 0)
+        throw UserError(QStringLiteral("L'opération « %1 » ne peut pas être restaurée : son compte « %2 » "
+                                       "n'existe plus.")
+                            .arg(row.label, row.account));
+    {
+        JournalTransaction transaction(m_journal);
+        m_journal.putBack(row);
+        m_journal.dropFromBin(number);
+        record(Kind::Restore, row.label, {}, {row});
+        transaction.commit();
+    }
+    applyToBalances({}, {row});
+    tell({}, {row});
+    emit binChanged();
+}
+
+qint64 Book::emptyBin()
+{
+    const qint64 emptied = m_journal.emptyBin();
+    emit binChanged();
+    return emptied;
+}
+
+qint64 Book::purgeBin()
+{
+    const QDateTime keptFrom(m_clock.today().addDays(-m_binDays), QTime(0, 0));
+    const qint64 purged = m_journal.purgeBin(keptFrom);
+    if (purged > 0)
+        emit binChanged();
+    return purged;
+}
+
+} // namespace talvane

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "core/Balances.h"
+#include "core/Operation.h"
+#include "session/AutomaticCarry.h"
+#include "session/BookChanges.h"
+#include "store/Journal.h"
+
+#include <QObject>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace talvane {
+
+class AccountBook;
+class Clock;
+class EnvironmentModels;
+class JournalMonthModel;
+
+// What one write did to the journal, for the views that show it: the numbers of the rows that left it,
+// and the rows written (new, put back or changed) as the journal now holds them.
+struct JournalChange
+{
+    std::vector<qint64> removed;
+    std::vector<Operation> written;
+};
+
+// A month view follows a change without reading its month again, and ends as a new read would.
+void follow(JournalMonthModel &view, const JournalChange &change);
+
+// The running book: every write of the program to the journal passes here. Each verb is one journal
+// transaction that also records, in the undo history kept in the journal, the rows before and after it;
+// the balances of the account table move only after the commit, then journalChanged() tells the views.
+// A failed verb throws UserError with a French message and leaves the journal, the history, the bin and
+// the balances as they were.
+//
+// Undo takes back the latest done action and redo does again the earliest undone one, across restarts:
+// the history is in the journal. An undo or redo first checks that every row it would take away is still
+// in the journal exactly as the action left it; otherwise it is refused whole with a message naming the
+// row. A new action forgets what was undone.
+//
+// Deleted operations go to the bin with the time of their deletion, where they stay until restored,
+// purged (start(): those older than binDays()) or the bin is emptied.
+class Book : public QObject
+{
+    Q_OBJECT
+public:
+    Book(Journal &journal, AccountBook &accounts, const Clock &clock, QObject *parent = nullptr);
+
+    Journal &journal() const { return m_journal; }
+    AccountBook &accounts() const { return m_accounts; }
+
+    // The number of actions the history keeps, and the days a deleted operation stays in the bin.
+    void setHistoryLength(int actions);
+    int historyLength() const { return m_historyLength; }
+    void setBinDays(int days);
+    int binDays() const { return m_binDays; }
+
+    // ---- start and quit ----
+
+    // Talvane.INI of the book's data directory.
+    QString settingsPath() const;
+    QString dataDirectory() const;
+
+    struct Started
+    {
+        bool debitDue = false;         // a named account is below zero
+        std::optional<QString> notice; // what the start-up must tell the user
+    };
+    // The start-up's loading (StartupSequence): the lists into models, the journal opened, the account
+    // table and its balances; then the history length and the bin's days from the settings, and the bin
+    // purged. UserError when the book cannot be loaded (nothing is handed over then). A purge that cannot
+    // be written is left for the next start.
+    Started start(EnvironmentModels &models);
+    // The journal opened (after a backup closed it) and closed (for a backup, at the end).
+    void open();
+    void close();
+
+    // The quit's first half: the settings file written from the lists and the account table. UserError
+    // when it cannot be.
+    void saveSettings(const EnvironmentModels &models);
+    // Whether the quit's automatic backup is worth making: the journal or the settings changed since the
+    // start or the newest automatic backup.
+    bool automaticBackupDue() const;
+    // The quit's automatic backup, made from the closed files: safe on a worker thread while the window
+    // waits, as it touches neither the journal object nor the account table. keepAll keeps every earlier
+    // backup (when the book was found damaged, they may be the last sound copies); otherwise the
+    // settings say how many stay. Returns the backup's folder; UserError when it cannot be made.
+    QString backUpAutomatically(const QDateTime &now, bool keepAll) const;
+
+    // ---- the journal's writes ----
+
+    // Appends the row (its number is the journal's to give, without cleared mark) and applies it to its
+    // account's balances. Returns the new number.
+    qint64 add(const Operation &row);
+    // Replaces the loaded row by a new one: the old row leaves the balances and the journal, the new one
+    // is appended with a new number and no cleared mark. UserError when the loaded row is gone.
+    qint64 modify(qint64 loadedNumber, const Operation &replacement);
+    // Deletes the row into the bin and takes it out of its account's balances; false when there was no
+    // such row.
+    bool remove(qint64 number);
+    // Turns the cleared mark of the row between "E" and " " and moves its account's bank balance. Returns
+    // the row as written, nullopt when there is no such row.
+    std::optional<Operation> toggleCleared(qint64 number);
+    // ReportAutomatiques: every due automatic operation carried, as one action (see AutomaticCarry.h).
+    CarryReport carry(QDate today);
+    // Recalcul_Soldes: both balances of the account worked out again from its opening balance and every
+    // row of the journal. Writes nothing, so it is no action of the history.
+    BalancePair recalculate(const QString &account);
+
+    // ---- undo and redo ----
+
+    // What an undo or a redo would do now ("Suppression de « LOYER »"); nullopt when nothing.
+    std::optional<QString> undoDescription() const;
+    std::optional<QString> redoDescription() const;
+    // Undoes or redoes one action and returns what the user is told ("Suppression de « LOYER »
+    // annulée"). UserError when there is nothing to undo or redo, or when the action cannot be taken back
+    // whole.
+    QString undo();
+    QString redo();
+    // Forgets the whole history: for the changes that no undo may cross (the currency change, the
+    // removal of an account's operations), which are saved by a backup instead.
+    void forgetHistory();
+
+    // ---- the bin ----
+
+    std::vector<BinnedOperation> binnedOperations() const;
+    // Puts a binned row back under its number and into its account's balances, as one action. Refused
+    // (UserError naming it) when its account is no longer in the account table.
+    void restoreFromBin(qint64 number);
+    // Forgets every binned row; returns how many.
+    qint64 emptyBin();
+    // Forgets the rows deleted more than binDays() days before today, in one transaction; returns how
+    // many.
+    qint64 purgeBin();
+
+signals:
+    void journalChanged(const talvane::JournalChange &change);
+    // What undo and redo would do may have changed.
+    void historyChanged();
+    void binChanged();
+
+public:
+    // The kinds of action of the history.
+    enum class Kind { Add, Modify, Remove, Toggle, Carry, Restore };
+
+private:
+    // Inside the verb's open transaction.
+    void record(Kind kind, const QString &label, std::vector<Operation> before, std::vector<Operation> after);
+    // The row as the journal holds it now.
+    Operation stored(qint64 number) const;
+    QString takeBack(const RecordedAction &action, bool undo);
+    void applyToBalances(const std::vector<Operation> &leaving, const std::vector<Operation> &entering);
+    void tell(const std::vector<Operation> &leaving, const std::vector<Operation> &entering);
+
+    Journal &m_journal;
+    AccountBook &m_accounts;
+    const Clock &m_clock;
+    int m_historyLength;
+    int m_binDays;
+    BookChanges m_changes;
+};
+
+} // namespace talvane
