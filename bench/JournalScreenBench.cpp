@@ -9,8 +9,8 @@
 #include "core/UserError.h"
 #include "session/AccountBook.h"
 #include "session/AutomaticCarry.h"
-#include "session/Book.h"
 #include "session/BalanceRecompute.h"
+#include "session/Book.h"
 #include "session/EnvironmentModels.h"
 #include "store/Journal.h"
 #include "store/JournalMonthModel.h"
@@ -456,8 +456,7 @@ void ScreenBench::measureCarryOver()
     };
 
     int carried = 0;
-    const Side ours{reset,
-                    [&](int) { carried = m_book.carry(Today).carried; },
+    const Side ours{reset, [&](int) { carried = m_book.carry(Today).carried; },
                     [&](int) {
                         expect(carried == CarrySeries * CarryMonths, "carry_over",
                                QStringLiteral("%1 occurrences reportées").arg(carried));

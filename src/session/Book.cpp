@@ -41,7 +41,8 @@ constexpr std::array<KindText, 6> KindTexts = {{
 
 const KindText &textOf(Book::Kind kind)
 {
-    return *std::find_if(KindTexts.begin(), KindTexts.end(), [kind](const KindText &k) { return k.kind == kind; });
+    return *std::find_if(KindTexts.begin(), KindTexts.end(),
+                         [kind](const KindText &k) { return k.kind == kind; });
 }
 
 const KindText *storedKind(const QString &word)
@@ -166,7 +167,8 @@ bool Book::automaticBackupDue() const
 
 QString Book::backUpAutomatically(const QDateTime &now, bool keepAll) const
 {
-    const int kept = keepAll ? std::numeric_limits<int>::max() : settings::automaticBackupsKept(settingsPath());
+    const int kept =
+        keepAll ? std::numeric_limits<int>::max() : settings::automaticBackupsKept(settingsPath());
     return backup::automaticBackup(dataDirectory(), now, kept);
 }
 
@@ -174,12 +176,14 @@ Operation Book::stored(qint64 number) const
 {
     std::optional<Operation> row = m_journal.find(number);
     if (!row)
-        throw UserError(QStringLiteral("L'opération n° %1 vient d'être écrite mais le journal ne la rend pas.")
-                            .arg(number));
+        throw UserError(
+            QStringLiteral("L'opération n° %1 vient d'être écrite mais le journal ne la rend pas.")
+                .arg(number));
     return *row;
 }
 
-void Book::record(Kind kind, const QString &label, std::vector<Operation> before, std::vector<Operation> after)
+void Book::record(Kind kind, const QString &label, std::vector<Operation> before,
+                  std::vector<Operation> after)
 {
     RecordedAction action;
     action.kind = QLatin1String(textOf(kind).stored);
@@ -293,7 +297,8 @@ CarryReport Book::carry(QDate today)
         report = carryAutomaticOperations(m_journal, today);
         if (report.carried == 0)
             return report;
-        record(Kind::Carry, QStringLiteral("%1 opération(s)").arg(report.carried), report.before, report.after);
+        record(Kind::Carry, QStringLiteral("%1 opération(s)").arg(report.carried), report.before,
+               report.after);
         transaction.commit();
     }
     for (const Operation &row : report.written) {
@@ -355,7 +360,8 @@ QString Book::takeBack(const RecordedAction &action, bool undo)
     const QString refused = undo ? QStringLiteral("« %1 » ne peut pas être annulée : ").arg(what)
                                  : QStringLiteral("« %1 » ne peut pas être rétablie : ").arg(what);
     if (!kind || (action.before.empty() && action.after.empty()))
-        throw UserError(refused + QStringLiteral("l'historique ne dit plus quelles opérations elle a touchées."));
+        throw UserError(refused +
+                        QStringLiteral("l'historique ne dit plus quelles opérations elle a touchées."));
     // Undone, the action's rows leave and the ones it took away come back; redone, the other way round.
     const std::vector<Operation> &leaving = undo ? action.after : action.before;
     const std::vector<Operation> &entering = undo ? action.before : action.after;

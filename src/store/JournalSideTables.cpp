@@ -2,7 +2,6 @@
 // action they belong to; alone, each is one durable transaction.
 
 #include "store/Journal.h"
-
 #include "store/JournalImpl.h"
 
 namespace talvane {
@@ -37,12 +36,12 @@ QString rowColumns()
 
 void Journal::Impl::addSideTables()
 {
-    const qint64 present =
-        count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN ('%1', '%2', "
-                             "'%3')")
-                  .arg(QLatin1String(journal::HistoryTable), QLatin1String(journal::HistoryRowsTable),
-                       QLatin1String(journal::BinTable)),
-              {}, journal::Reading);
+    const qint64 present = count(
+        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN ('%1', '%2', "
+                       "'%3')")
+            .arg(QLatin1String(journal::HistoryTable), QLatin1String(journal::HistoryRowsTable),
+                 QLatin1String(journal::BinTable)),
+        {}, journal::Reading);
     sideTables = present == 3;
     if (sideTables)
         return;
@@ -73,14 +72,16 @@ void Journal::putBack(const Operation &row)
 {
     const QString action = QStringLiteral("le rétablissement de l'opération");
     if (!row.number)
-        throw UserError(QStringLiteral("Une opération sans numéro ne peut pas être rétablie dans le journal %1.")
-                            .arg(d->shownPath()));
+        throw UserError(
+            QStringLiteral("Une opération sans numéro ne peut pas être rétablie dans le journal %1.")
+                .arg(d->shownPath()));
     d->write(action, [&] {
         if (d->count(journal::sql::countNumber(), {*row.number}, action) > 0) {
-            throw UserError(QStringLiteral("L'opération n° %1 existe déjà dans le journal %2 : elle ne peut pas "
-                                           "être rétablie.")
-                                .arg(*row.number)
-                                .arg(d->shownPath()));
+            throw UserError(
+                QStringLiteral("L'opération n° %1 existe déjà dans le journal %2 : elle ne peut pas "
+                               "être rétablie.")
+                    .arg(*row.number)
+                    .arg(d->shownPath()));
         }
         QSqlQuery &insertion = d->statement(journal::sql::insertWithNumber());
         bind(insertion, QVariantList{*row.number} + journal::boundValues(row));
@@ -120,7 +121,8 @@ qint64 Journal::recordAction(const RecordedAction &action, int keep)
         }
         // The oldest beyond `keep` are forgotten.
         const qint64 oldest = id - std::max(keep, 1);
-        QSqlQuery &trimRows = d->statement(QStringLiteral("DELETE FROM HISTORIQUE_LIGNES WHERE NUMACTION <= ?"));
+        QSqlQuery &trimRows =
+            d->statement(QStringLiteral("DELETE FROM HISTORIQUE_LIGNES WHERE NUMACTION <= ?"));
         trimRows.bindValue(0, oldest);
         d->exec(trimRows, Recording);
         trimRows.finish();
@@ -159,7 +161,8 @@ std::optional<RecordedAction> Journal::Impl::action(const QString &choice)
     const Finished released(lines);
     while (lines.next()) {
         Operation row = journal::operationFromQuery(lines, shownPath());
-        (lines.value(journal::ColumnCount).toInt() != 0 ? found.after : found.before).push_back(std::move(row));
+        (lines.value(journal::ColumnCount).toInt() != 0 ? found.after : found.before)
+            .push_back(std::move(row));
     }
     return found;
 }
@@ -178,7 +181,8 @@ void Journal::setActionUndone(qint64 id, bool undone)
 {
     d->requireSideTables(Recording);
     d->write(Recording, [&] {
-        QSqlQuery &update = d->statement(QStringLiteral("UPDATE HISTORIQUE SET ANNULEE = ? WHERE NUMACTION = ?"));
+        QSqlQuery &update =
+            d->statement(QStringLiteral("UPDATE HISTORIQUE SET ANNULEE = ? WHERE NUMACTION = ?"));
         bind(update, {undone ? 1 : 0, id});
         d->exec(update, Recording);
         update.finish();
@@ -227,9 +231,8 @@ std::vector<BinnedOperation> Journal::Impl::binnedRows(const QString &choice, co
     std::vector<BinnedOperation> result;
     if (!sideTables)
         return result;
-    QSqlQuery &query = statement(QStringLiteral("SELECT NUMOPERATION, %1, SUPPRIMEE_LE FROM CORBEILLE ")
-                                     .arg(rowColumns()) +
-                                 choice);
+    QSqlQuery &query = statement(
+        QStringLiteral("SELECT NUMOPERATION, %1, SUPPRIMEE_LE FROM CORBEILLE ").arg(rowColumns()) + choice);
     bind(query, values);
     exec(query, Reading);
     const Finished released(query);

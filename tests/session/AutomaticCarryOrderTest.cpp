@@ -1,8 +1,8 @@
 #include "session/AccountBook.h"
 #include "session/AutomaticCarry.h"
 #include "session/Book.h"
-#include "support/FixedClock.h"
 #include "store/Journal.h"
+#include "support/FixedClock.h"
 #include "support/JournalFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "session/AutomaticCarry.h"
-#include "session/Book.h"
-#include "support/FixedClock.h"
 
 #include "core/UserError.h"
 #include "session/AccountBook.h"
+#include "session/Book.h"
 #include "store/Journal.h"
+#include "support/FixedClock.h"
 #include "support/JournalFixture.h"
 #include "support/OperationText.h"
 

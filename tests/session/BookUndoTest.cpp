@@ -53,8 +53,8 @@ protected:
     };
     State state() const
     {
-        return {operationTexts(fixture.rows()), fixture.queryColumn(QStringLiteral(
-                                                    "SELECT NUMOPERATION FROM CORBEILLE ORDER BY 1")),
+        return {operationTexts(fixture.rows()),
+                fixture.queryColumn(QStringLiteral("SELECT NUMOPERATION FROM CORBEILLE ORDER BY 1")),
                 accounts.balances(1), accounts.balances(2)};
     }
     static std::string show(const State &s)
@@ -123,17 +123,17 @@ TEST_P(UndoEachVerbTest, UndoGivesBackTheBookBeforeAndRedoTheBookAfter)
 
 INSTANTIATE_TEST_SUITE_P(
     Verbs, UndoEachVerbTest,
-    ::testing::Values(
-        VerbCase{"Add", [](Book &b) { b.add(debit(Courant, 5, QStringLiteral("PAIN"))); },
-                 "Ajout de « PAIN » annulé"},
-        VerbCase{"Modify", [](Book &b) { b.modify(1, debit(Livret, 45, QStringLiteral("LOYER MARS"))); },
-                 "Modification de « LOYER » annulée"},
-        VerbCase{"Remove", [](Book &b) { b.remove(1); }, "Suppression de « LOYER » annulée"},
-        VerbCase{"Toggle", [](Book &b) { b.toggleCleared(1); }, "Pointage de « LOYER » annulé"},
-        VerbCase{"Carry", [](Book &b) { b.carry(QDate(1999, 4, 15)); },
-                 "Report des opérations automatiques annulé"},
-        VerbCase{"RestoreFromBin", [](Book &b) { b.restoreFromBin(1); }, "Restauration de « LOYER » annulée",
-                 [](Book &b) { b.remove(1); }}),
+    ::testing::Values(VerbCase{"Add", [](Book &b) { b.add(debit(Courant, 5, QStringLiteral("PAIN"))); },
+                               "Ajout de « PAIN » annulé"},
+                      VerbCase{"Modify",
+                               [](Book &b) { b.modify(1, debit(Livret, 45, QStringLiteral("LOYER MARS"))); },
+                               "Modification de « LOYER » annulée"},
+                      VerbCase{"Remove", [](Book &b) { b.remove(1); }, "Suppression de « LOYER » annulée"},
+                      VerbCase{"Toggle", [](Book &b) { b.toggleCleared(1); }, "Pointage de « LOYER » annulé"},
+                      VerbCase{"Carry", [](Book &b) { b.carry(QDate(1999, 4, 15)); },
+                               "Report des opérations automatiques annulé"},
+                      VerbCase{"RestoreFromBin", [](Book &b) { b.restoreFromBin(1); },
+                               "Restauration de « LOYER » annulée", [](Book &b) { b.remove(1); }}),
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(BookUndoTest, AnUndoneDeleteComesBackWithItsNumberAndLeavesTheBin)
@@ -191,8 +191,9 @@ TEST_F(BookUndoTest, AHistoryWhoseRowsWereLostIsRefused)
     book.remove(1);
     fixture.writeBehindTheJournal({QStringLiteral("DELETE FROM HISTORIQUE_LIGNES")});
     const State before = state();
-    EXPECT_TRUE(refusal([&] { book.undo(); }).endsWith(QStringLiteral("l'historique ne dit plus quelles "
-                                                                      "opérations elle a touchées.")));
+    EXPECT_TRUE(refusal([&] { book.undo(); })
+                    .endsWith(QStringLiteral("l'historique ne dit plus quelles "
+                                             "opérations elle a touchées.")));
     EXPECT_EQ(state(), before);
 }
 

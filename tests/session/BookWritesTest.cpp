@@ -1,7 +1,6 @@
-#include "session/Book.h"
-
 #include "core/UserError.h"
 #include "session/AccountBook.h"
+#include "session/Book.h"
 #include "store/Journal.h"
 #include "store/JournalMonthModel.h"
 #include "support/FixedClock.h"
@@ -400,14 +399,13 @@ TEST_P(JournalStoreFailureTest, LeavesTheJournalAndTheBalancesAsTheyWere)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JournalStoreFailureTest,
-    ::testing::Values(
-        FailureCase{"AddRefused", FailingInsert, [](Book &a) { a.add(debit(Courant, 5)); }},
-        FailureCase{"ModifyWhoseDeleteFails", FailingDelete,
-                    [](Book &a) { a.modify(1, debit(Courant, 45)); }},
-        FailureCase{"ModifyWhoseAppendFails", FailingInsert,
-                    [](Book &a) { a.modify(1, debit(Courant, 45)); }},
-        FailureCase{"RemoveRefused", FailingDelete, [](Book &a) { a.remove(1); }},
-        FailureCase{"ToggleRefused", FailingUpdate, [](Book &a) { a.toggleCleared(2); }}),
+    ::testing::Values(FailureCase{"AddRefused", FailingInsert, [](Book &a) { a.add(debit(Courant, 5)); }},
+                      FailureCase{"ModifyWhoseDeleteFails", FailingDelete,
+                                  [](Book &a) { a.modify(1, debit(Courant, 45)); }},
+                      FailureCase{"ModifyWhoseAppendFails", FailingInsert,
+                                  [](Book &a) { a.modify(1, debit(Courant, 45)); }},
+                      FailureCase{"RemoveRefused", FailingDelete, [](Book &a) { a.remove(1); }},
+                      FailureCase{"ToggleRefused", FailingUpdate, [](Book &a) { a.toggleCleared(2); }}),
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 // ---------------------------------------------------------------------------------------------------

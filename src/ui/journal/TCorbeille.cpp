@@ -84,12 +84,15 @@ TCorbeille::TCorbeille(Book &book, Prompts &prompts, Help &help, QWidget *parent
     m_hintLine->addHint(m_grid, QStringLiteral("Les opérations supprimées, la dernière en premier"));
     m_hintLine->addHint(m_restaurer,
                         QStringLiteral("Remet l'opération choisie dans le journal, avec son numéro"));
-    m_hintLine->addHint(m_vider, QStringLiteral("Efface définitivement toutes les opérations de la corbeille"));
+    m_hintLine->addHint(m_vider,
+                        QStringLiteral("Efface définitivement toutes les opérations de la corbeille"));
     m_hintLine->addHint(m_aide, QStringLiteral("Aide sur cet écran"));
     m_hintLine->addHint(m_retour, QStringLiteral("Retour au Menu précédent"));
     chainTabOrder({m_grid, m_restaurer, m_vider, m_aide, m_retour});
 
-    const auto handle = [this](void (TCorbeille::*handler)()) { return guardedSlot(m_prompts, this, handler); };
+    const auto handle = [this](void (TCorbeille::*handler)()) {
+        return guardedSlot(m_prompts, this, handler);
+    };
     connect(m_restaurer, &QPushButton::clicked, this, handle(&TCorbeille::BtRestaurerClick));
     connect(m_vider, &QPushButton::clicked, this, handle(&TCorbeille::BtViderClick));
     connect(m_aide, &QPushButton::clicked, this, [this] { m_help.showTopic(HelpTopic); });

@@ -38,9 +38,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTableView>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -167,10 +167,10 @@ void TOperation::buildControls()
     m_hintLine->addHint(m_aide, QStringLiteral("Aide sur cet écran"));
     m_hintLine->addHint(m_retour, QStringLiteral("Retour au Menu précédent"));
 
-    chainTabOrder({m_comboCompte, m_boxJour, m_boxMois, m_boxAnnee, m_libelle,  m_debit,    m_credit,
-                   m_moyens,      m_cheque,  m_postes,  m_grid,     m_butEnreg, m_opeAuto,  m_comboMois,
-                   m_recalcul,    m_devises, m_retour,  m_aide,     m_ajouter,  m_modifier, m_supprimer,
-                   m_annuler,     m_retablir});
+    chainTabOrder({m_comboCompte, m_boxJour,   m_boxMois,   m_boxAnnee, m_libelle, m_debit,
+                   m_credit,      m_moyens,    m_cheque,    m_postes,   m_grid,    m_butEnreg,
+                   m_opeAuto,     m_comboMois, m_recalcul,  m_devises,  m_retour,  m_aide,
+                   m_ajouter,     m_modifier,  m_supprimer, m_annuler,  m_retablir});
 }
 
 QWidget *TOperation::balancePanel()

@@ -2,15 +2,15 @@
 
 #include "core/Currency.h"
 #include "session/AccountBook.h"
+#include "session/Book.h"
 #include "session/EnvironmentModels.h"
 #include "support/Controls.h"
-#include "support/Typing.h"
 #include "support/FixedClock.h"
 #include "support/JournalFixture.h"
 #include "support/RecordingHelp.h"
 #include "support/RecordingPrompts.h"
+#include "support/Typing.h"
 #include "support/WindowActivation.h"
-#include "session/Book.h"
 #include "ui/journal/TOperation.h"
 
 #include <QApplication>
