@@ -97,8 +97,17 @@ public:
     void measureToggle();
     void measureDelete();
     void measureCarryOver();
+    // Undo and redo of a delete and of a modify, by the screen's buttons, against the plain SQL of the
+    // same change in one transaction.
+    void measureUndoRedo();
+    // The start-up purge of binned rows older than the days kept.
+    void measureBinPurge();
 
 private:
+    // A row added through the screen and loaded, ready for "Supprimer" or "Modifier"; its number.
+    qint64 addAndLoad(int round);
+    // A row added through the screen, then changed by "Modifier" to the amount of round + 1.
+    void addAndModify(int round);
     template <typename T> T *control(const char *name) const
     {
         T *found = m_screen->findChild<T *>(QLatin1String(name));
@@ -495,6 +504,185 @@ void ScreenBench::measureCarryOver()
 
 } // namespace
 
+qint64 ScreenBench::addAndLoad(int round)
+{
+    enterDebit(addedLabel(round), amountText(round));
+    click("BtAjouter");
+    const qint64 number = lastNumber();
+    loadRow(number);
+    return number;
+}
+
+void ScreenBench::addAndModify(int round)
+{
+    addAndLoad(round);
+    type("Saisie_Libelle", modifiedLabel(round));
+    type("Saisie_Debit", amountText(round + 1));
+    click("BtModifier");
+}
+
+void ScreenBench::measureUndoRedo()
+{
+    const QString post = settings::defaultExpensePosts().value(0);
+    const QString insertWithNumber = QStringLiteral(
+        "INSERT INTO BANQUE (NUMOPERATION, COMPTEBANCAIRE, DATEOPERATION, MOYENPAIEMENT, NUMCHEQUE, LIBELLE, "
+        "POSTECONCERNE, DEPENSE, RECETTE, ENREGISTRE, AUTOMATISE) VALUES (?,?,?,?,?,?,?,?,?,?,?)");
+    const QString deleteRow = QStringLiteral("DELETE FROM BANQUE WHERE NUMOPERATION = ?");
+    const auto withNumber = [](qint64 number, const QVariantList &row) { return QVariantList{number} + row; };
+    const auto expectQuiet = [this](const char *measure) { m_prompts.expectNone(measure); };
+
+    // ---- a delete ----
+    qint64 ours = 0;
+    const Side undoDelete{[&](int round) {
+                              ours = addAndLoad(round);
+                              click("BtSupprimer");
+                          },
+                          [&](int) { click("BtAnnuler"); },
+                          [&](int) {
+                              expectQuiet("undo_delete");
+                              expect(exists(ours) && gridRowOf(ours) >= 0, "undo_delete",
+                                     QStringLiteral("l'opération n° %1 n'est pas revenue").arg(ours));
+                          }};
+    qint64 plain = 0;
+    QVariantList plainRow;
+    const Side sqlInsert{
+        [&](int round) {
+            plainRow = cardDebit(addedLabel(round), amountOf(round), post);
+            m_raw.run(InsertRow, plainRow);
+            plain = lastNumber();
+            m_raw.run(deleteRow, {plain});
+        },
+        [&](int) { m_raw.run(insertWithNumber, withNumber(plain, plainRow)); },
+        [&](int) { expect(exists(plain), "undo_delete (SQL)", QStringLiteral("ligne absente")); }};
+    printLine("undo_delete", pairedMediansMs(ActionRounds, undoDelete, sqlInsert));
+
+    const Side redoDelete{[&](int round) {
+                              ours = addAndLoad(round);
+                              click("BtSupprimer");
+                              click("BtAnnuler");
+                          },
+                          [&](int) { click("BtRetablir"); },
+                          [&](int) {
+                              expectQuiet("redo_delete");
+                              expect(!exists(ours), "redo_delete",
+                                     QStringLiteral("l'opération n° %1 est restée").arg(ours));
+                          }};
+    const Side sqlDelete{
+        [&](int round) {
+            m_raw.run(InsertRow, cardDebit(addedLabel(round), amountOf(round), post));
+            plain = lastNumber();
+        },
+        [&](int) { m_raw.run(deleteRow, {plain}); },
+        [&](int) { expect(!exists(plain), "redo_delete (SQL)", QStringLiteral("ligne restée")); }};
+    printLine("redo_delete", pairedMediansMs(ActionRounds, redoDelete, sqlDelete));
+
+    // ---- a modify: the new row leaves, the old one comes back under its number, or the other way ----
+    qint64 plainOld = 0;
+    qint64 plainNew = 0;
+    QVariantList oldRow;
+    QVariantList newRow;
+    const auto plainModify = [&](int round) {
+        oldRow = cardDebit(addedLabel(round), amountOf(round), post);
+        newRow = cardDebit(modifiedLabel(round), amountOf(round + 1), post);
+        m_raw.run(InsertRow, oldRow);
+        plainOld = lastNumber();
+        m_raw.transaction([&] {
+            m_raw.execute(deleteRow, {plainOld});
+            m_raw.execute(InsertRow, newRow);
+        });
+        plainNew = lastNumber();
+    };
+    const Side undoModify{[&](int round) { addAndModify(round); }, [&](int) { click("BtAnnuler"); },
+                          [&](int round) {
+                              expectQuiet("undo_modify");
+                              const qint64 back = m_raw
+                                                      .value(QStringLiteral("SELECT NUMOPERATION FROM BANQUE "
+                                                                            "WHERE LIBELLE = ?"),
+                                                             {addedLabel(round)})
+                                                      .toLongLong();
+                              expect(back > 0 && gridRowOf(back) >= 0, "undo_modify",
+                                     QStringLiteral("l'ancienne ligne n'est pas revenue"));
+                          }};
+    const Side sqlUndoModify{plainModify,
+                             [&](int) {
+                                 m_raw.transaction([&] {
+                                     m_raw.execute(deleteRow, {plainNew});
+                                     m_raw.execute(insertWithNumber, withNumber(plainOld, oldRow));
+                                 });
+                             },
+                             [&](int) {
+                                 expect(exists(plainOld) && !exists(plainNew), "undo_modify (SQL)",
+                                        QStringLiteral("lignes inattendues"));
+                             }};
+    printLine("undo_modify", pairedMediansMs(ActionRounds, undoModify, sqlUndoModify));
+
+    const Side redoModify{[&](int round) {
+                              addAndModify(round);
+                              click("BtAnnuler");
+                          },
+                          [&](int) { click("BtRetablir"); },
+                          [&](int round) {
+                              expectQuiet("redo_modify");
+                              expect(
+                                  m_raw.value(QStringLiteral("SELECT COUNT(*) FROM BANQUE WHERE LIBELLE = ?"),
+                                              {addedLabel(round)})
+                                          .toInt() == 0,
+                                  "redo_modify", QStringLiteral("l'ancienne ligne est restée"));
+                          }};
+    const Side sqlRedoModify{[&](int round) {
+                                 plainModify(round);
+                                 m_raw.transaction([&] {
+                                     m_raw.execute(deleteRow, {plainNew});
+                                     m_raw.execute(insertWithNumber, withNumber(plainOld, oldRow));
+                                 });
+                             },
+                             [&](int) {
+                                 m_raw.transaction([&] {
+                                     m_raw.execute(deleteRow, {plainOld});
+                                     m_raw.execute(insertWithNumber, withNumber(plainNew, newRow));
+                                 });
+                             },
+                             [&](int) {
+                                 expect(!exists(plainOld) && exists(plainNew), "redo_modify (SQL)",
+                                        QStringLiteral("lignes inattendues"));
+                             }};
+    printLine("redo_modify", pairedMediansMs(ActionRounds, redoModify, sqlRedoModify));
+}
+
+void ScreenBench::measureBinPurge()
+{
+    constexpr int Binned = 10000;
+    const QString deletedLongAgo = QStringLiteral("1990-01-01T00:00:00");
+    // Rows of the generated journal copied into the bin as if deleted long ago (numbers above the
+    // journal's, so that they are rows of their own).
+    const auto fill = [&](int) {
+        m_raw.run(QStringLiteral(
+                      "INSERT INTO CORBEILLE (NUMOPERATION, COMPTEBANCAIRE, DATEOPERATION, "
+                      "MOYENPAIEMENT, NUMCHEQUE, LIBELLE, POSTECONCERNE, DEPENSE, RECETTE, ENREGISTRE, "
+                      "AUTOMATISE, SUPPRIMEE_LE) SELECT NUMOPERATION + 100000000, COMPTEBANCAIRE, "
+                      "DATEOPERATION, MOYENPAIEMENT, NUMCHEQUE, LIBELLE, POSTECONCERNE, DEPENSE, RECETTE, "
+                      "ENREGISTRE, AUTOMATISE, ? FROM BANQUE LIMIT ?"),
+                  {deletedLongAgo, Binned});
+    };
+    const auto binCount = [&] {
+        return m_raw.value(QStringLiteral("SELECT COUNT(*) FROM CORBEILLE")).toLongLong();
+    };
+    qint64 purged = 0;
+    const Side ours{fill, [&](int) { purged = m_book.purgeBin(); },
+                    [&](int) {
+                        expect(purged >= Binned && binCount() == 0, "bin_purge",
+                               QStringLiteral("%1 lignes purgées, %2 restées").arg(purged).arg(binCount()));
+                    }};
+    const Side plain{
+        fill,
+        [&](int) {
+            m_raw.run(QStringLiteral("DELETE FROM CORBEILLE WHERE SUPPRIMEE_LE < ?"),
+                      {QStringLiteral("2021-05-16T00:00:00")});
+        },
+        [&](int) { expect(binCount() == 0, "bin_purge (SQL)", QStringLiteral("lignes restées")); }};
+    printLine("bin_purge", pairedMediansMs(CarryRounds, ours, plain));
+}
+
 void measureJournalScreen(const QString &directory)
 {
     ScreenBench bench(directory);
@@ -504,6 +692,8 @@ void measureJournalScreen(const QString &directory)
     bench.measureToggle();
     bench.measureDelete();
     bench.measureCarryOver();
+    bench.measureUndoRedo();
+    bench.measureBinPurge();
 }
 
 } // namespace talvane::bench
