@@ -106,8 +106,9 @@ public:
 private:
     // A row added through the screen and loaded, ready for "Supprimer" or "Modifier"; its number.
     qint64 addAndLoad(int round);
-    // A row added through the screen, then changed by "Modifier" to the amount of round + 1.
-    void addAndModify(int round);
+    // A row added through the screen, then changed by "Modifier" to the amount of round + 1; the old
+    // number.
+    qint64 addAndModify(int round);
     template <typename T> T *control(const char *name) const
     {
         T *found = m_screen->findChild<T *>(QLatin1String(name));
@@ -513,12 +514,13 @@ qint64 ScreenBench::addAndLoad(int round)
     return number;
 }
 
-void ScreenBench::addAndModify(int round)
+qint64 ScreenBench::addAndModify(int round)
 {
-    addAndLoad(round);
+    const qint64 old = addAndLoad(round);
     type("Saisie_Libelle", modifiedLabel(round));
     type("Saisie_Debit", amountText(round + 1));
     click("BtModifier");
+    return old;
 }
 
 void ScreenBench::measureUndoRedo()
@@ -592,16 +594,17 @@ void ScreenBench::measureUndoRedo()
         });
         plainNew = lastNumber();
     };
-    const Side undoModify{[&](int round) { addAndModify(round); }, [&](int) { click("BtAnnuler"); },
-                          [&](int round) {
+    qint64 oursOld = 0;
+    qint64 oursNew = 0;
+    const auto oursModify = [&](int round) {
+        oursOld = addAndModify(round);
+        oursNew = lastNumber();
+    };
+    const Side undoModify{oursModify, [&](int) { click("BtAnnuler"); },
+                          [&](int) {
                               expectQuiet("undo_modify");
-                              const qint64 back = m_raw
-                                                      .value(QStringLiteral("SELECT NUMOPERATION FROM BANQUE "
-                                                                            "WHERE LIBELLE = ?"),
-                                                             {addedLabel(round)})
-                                                      .toLongLong();
-                              expect(back > 0 && gridRowOf(back) >= 0, "undo_modify",
-                                     QStringLiteral("l'ancienne ligne n'est pas revenue"));
+                              expect(exists(oursOld) && !exists(oursNew) && gridRowOf(oursOld) >= 0,
+                                     "undo_modify", QStringLiteral("l'ancienne ligne n'est pas revenue"));
                           }};
     const Side sqlUndoModify{plainModify,
                              [&](int) {
@@ -617,17 +620,14 @@ void ScreenBench::measureUndoRedo()
     printLine("undo_modify", pairedMediansMs(ActionRounds, undoModify, sqlUndoModify));
 
     const Side redoModify{[&](int round) {
-                              addAndModify(round);
+                              oursModify(round);
                               click("BtAnnuler");
                           },
                           [&](int) { click("BtRetablir"); },
-                          [&](int round) {
+                          [&](int) {
                               expectQuiet("redo_modify");
-                              expect(
-                                  m_raw.value(QStringLiteral("SELECT COUNT(*) FROM BANQUE WHERE LIBELLE = ?"),
-                                              {addedLabel(round)})
-                                          .toInt() == 0,
-                                  "redo_modify", QStringLiteral("l'ancienne ligne est restée"));
+                              expect(!exists(oursOld) && exists(oursNew), "redo_modify",
+                                     QStringLiteral("l'ancienne ligne est restée"));
                           }};
     const Side sqlRedoModify{[&](int round) {
                                  plainModify(round);

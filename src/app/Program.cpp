@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "core/Clock.h"
 #include "core/ShellTexts.h"
 #include "core/UserError.h"
 #include "session/AccountBook.h"
@@ -34,6 +35,7 @@
 #include "ui/widgets/ProgressRunner.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 
 namespace talvane {
@@ -89,6 +91,7 @@ Program::Program(const ProgramContext &context)
     m_interets = create<TInterets>(*m_accounts, prompts, help, *m_reportPrinter);
     m_repertoireSauve = create<TRepertoireSauve>();
     m_corbeille = create<TCorbeille>(*m_book, prompts, help);
+    m_creCompte->setBackupBeforeChange([this] { return backUpBeforeChange(); });
 
     m_principale->setPasswordScreen(m_motPasse);
     connect(m_principale, &TPrincipale::endRequested, this, &Program::end);
@@ -194,6 +197,33 @@ void Program::restore()
 void Program::verifyBackups()
 {
     backupActions().verify();
+}
+
+QString Program::backUpBeforeChange()
+{
+    // The copies are of closed files; the journal is open again whatever the backup's fate.
+    m_book->close();
+    QString folder;
+    bool made = false;
+    try {
+        const QDateTime now = m_context.clock.now();
+        made = runOnWorker(m_creCompte, QStringLiteral("Sauvegarde du livre avant la modification..."),
+                           [&](const ProgressFunction &progress) {
+                               try {
+                                   folder = m_book->backUpAutomatically(now, false, progress);
+                               } catch (const backup::Cancelled &) {
+                                   return false;
+                               }
+                               return true;
+                           });
+    } catch (...) {
+        m_book->open();
+        throw;
+    }
+    m_book->open();
+    if (!made)
+        throw UserError(QStringLiteral("La sauvegarde a été annulée."));
+    return folder;
 }
 
 void Program::returnToMainMenu()

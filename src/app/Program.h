@@ -103,6 +103,8 @@ private:
     void backup();
     void restore();
     void verifyBackups();
+    // The verified automatic backup before a change that no undo takes back; returns its folder.
+    QString backUpBeforeChange();
     DirectoryChooser &directoryChooser() const;
 
     ProgramContext m_context;

@@ -5,6 +5,7 @@
 #include "core/Currency.h"
 #include "core/Numbers.h"
 #include "core/ShellTexts.h"
+#include "core/UserError.h"
 #include "session/AccountBook.h"
 #include "session/AccountSlotsShift.h"
 #include "session/AccountsSettings.h"
@@ -15,6 +16,7 @@
 #include "store/Journal.h"
 #include "store/JournalTransaction.h"
 
+#include <QDir>
 #include <algorithm>
 #include <stdexcept>
 
@@ -130,7 +132,8 @@ void AccountsValidation::changeCurrency()
     CurrencyConversion conversion(m_journal, m_accounts, m_settingsPath);
     conversion.setAfterJournalCommit(m_hooks.afterJournalCommit);
     if (m_prompts.confirm(QString::fromUtf8(CurrencyCaption),
-                          QStringLiteral("Vous allez changer la devise par défaut.\nEtes-vous d'accord ?"))) {
+                          QStringLiteral("Vous allez changer la devise par défaut.\nEtes-vous d'accord ?")) &&
+        backUpFirst()) {
         struct Redraw
         {
             AccountsValidation &validation;
@@ -257,8 +260,28 @@ bool AccountsValidation::store()
     return true;
 }
 
+bool AccountsValidation::backUpFirst()
+{
+    if (!m_hooks.backupBeforeChange)
+        return true;
+    try {
+        const QString folder = m_hooks.backupBeforeChange();
+        tell(QStringLiteral("Une sauvegarde vérifiée du livre a été faite avant cette modification, qui ne "
+                            "pourra pas être annulée. Elle se trouve dans le dossier :\n%1")
+                 .arg(QDir::toNativeSeparators(folder)));
+        return true;
+    } catch (const UserError &error) {
+        tell(QStringLiteral("La sauvegarde qui précède cette modification n'a pas pu être faite : la "
+                            "modification n'a pas été faite.\n%1")
+                 .arg(error.message()));
+        return false;
+    }
+}
+
 bool AccountsValidation::removeOperations(const QString &name)
 {
+    if (!backUpFirst())
+        return false;
     AccountsForm form = m_form;
     PreviousNames previous = m_previous;
     AccountBook::SlotArray table = m_accounts.allSlots();
@@ -272,6 +295,8 @@ bool AccountsValidation::removeOperations(const QString &name)
         JournalTransaction transaction(m_journal);
         if (!m_journal.removeAccount(name, progress))
             return false;
+        // No undo may cross the removal: the backup made before it keeps the book as it was.
+        m_journal.clearHistory();
         AccountsSettings::recordPending(m_journal, table, m_accounts.currency());
         transaction.commit();
         removed = true;

@@ -32,6 +32,10 @@ public:
         // Runs between the journal's commit and the settings file's write of a currency change or a
         // removal: tests stop the program there.
         std::function<void()> afterJournalCommit;
+        // Makes the verified backup that precedes a currency change or a removal of operations (neither
+        // can be undone) and returns its folder, which the user is told; a UserError stops the change
+        // before anything is written. Without it, no backup is made.
+        std::function<QString()> backupBeforeChange;
     };
 
     AccountsValidation(AccountsForm &form, PreviousNames &previous, AccountBook &accounts, Journal &journal,
@@ -78,6 +82,8 @@ private:
     Journal &m_journal;
     QString m_settingsPath;
     Prompts &m_prompts;
+    // The backup before a change that no undo takes back; false (the user told why) when it failed.
+    bool backUpFirst();
     ScreenHooks m_hooks;
 };
 

@@ -165,11 +165,12 @@ bool Book::automaticBackupDue() const
     return m_changes.changedSince(m_journal, settingsPath(), dataDirectory());
 }
 
-QString Book::backUpAutomatically(const QDateTime &now, bool keepAll) const
+QString Book::backUpAutomatically(const QDateTime &now, bool keepAll,
+                                  const std::function<bool(qint64 done, qint64 total)> &progress) const
 {
     const int kept =
         keepAll ? std::numeric_limits<int>::max() : settings::automaticBackupsKept(settingsPath());
-    return backup::automaticBackup(dataDirectory(), now, kept);
+    return backup::automaticBackup(dataDirectory(), now, kept, progress);
 }
 
 Operation Book::stored(qint64 number) const

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -87,7 +88,8 @@ public:
     // waits, as it touches neither the journal object nor the account table. keepAll keeps every earlier
     // backup (when the book was found damaged, they may be the last sound copies); otherwise the
     // settings say how many stay. Returns the backup's folder; UserError when it cannot be made.
-    QString backUpAutomatically(const QDateTime &now, bool keepAll) const;
+    QString backUpAutomatically(const QDateTime &now, bool keepAll,
+                                const std::function<bool(qint64 done, qint64 total)> &progress = {}) const;
 
     // ---- the journal's writes ----
 

@@ -39,6 +39,9 @@ CurrencyConversion::Outcome CurrencyConversion::convert(int newCurrency, Account
         JournalTransaction transaction(m_journal);
         if (!m_journal.convertCurrency(factor, target, progress))
             return false;
+        // No undo may cross the change: an action recorded before it would put back amounts of the
+        // other currency. The backup made before it keeps the book as it was.
+        m_journal.clearHistory();
         AccountsSettings::recordPending(m_journal, table, target);
         transaction.commit();
         converted = true;

@@ -2,6 +2,7 @@
 // found again at the next start.
 #include "app/Program.h"
 #include "session/AccountBook.h"
+#include "session/BookBackup.h"
 #include "session/EnvironmentModels.h"
 #include "store/Filter.h"
 #include "store/IniFile.h"
@@ -15,6 +16,7 @@
 #include "ui/shell/TMenuEnvironnement.h"
 #include "ui/shell/TPrincipale.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -113,10 +115,18 @@ TEST_F(EnvironmentSessionTest, AHouseholdSetUpThroughTheScreensIsFoundAgainAtThe
     retype(nameBox(2), QStringLiteral("EPARGNE"));
     f.prompts.answerNext(true);
     click(accounts, "BtValide");
-    EXPECT_EQ(f.prompts.texts(),
-              QStringList({QStringLiteral("Vous allez perdre les anciennes données du 2ème compte.\n"
-                                          "Etes-vous d'accord ?"),
-                           QStringLiteral("Toutes les opérations de ce compte ont été supprimées !")}));
+    // A removal cannot be undone: a verified backup comes first, and the user is told where it is.
+    const QStringList backups = backup::automaticBackups(f.directory());
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_TRUE(backup::verifyBackups(f.directory()).front().intact);
+    EXPECT_EQ(
+        f.prompts.texts(),
+        QStringList({QStringLiteral("Vous allez perdre les anciennes données du 2ème compte.\n"
+                                    "Etes-vous d'accord ?"),
+                     QStringLiteral("Une sauvegarde vérifiée du livre a été faite avant cette modification, "
+                                    "qui ne pourra pas être annulée. Elle se trouve dans le dossier :\n") +
+                         QDir::toNativeSeparators(backups.first()),
+                     QStringLiteral("Toutes les opérations de ce compte ont été supprimées !")}));
     EXPECT_EQ(program().accounts().names(),
               QStringList({QStringLiteral("COURANT"), QStringLiteral("EPARGNE"), QStringLiteral("JOINT")}));
 

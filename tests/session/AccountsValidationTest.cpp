@@ -3,8 +3,11 @@
 #include "core/Currency.h"
 #include "core/UserError.h"
 #include "session/AccountsSettings.h"
+#include "session/Book.h"
 #include "store/Journal.h"
 #include "support/AccountsBench.h"
+#include "support/FixedClock.h"
+#include "support/OperationText.h"
 
 #include <gtest/gtest.h>
 
@@ -582,4 +585,92 @@ TEST_F(AccountsValidationTest, ConversionCancelledInItsProgressChangesNothing)
 }
 
 } // namespace
+
+// A currency change and the removal of an account's operations cannot be undone: a backup is made first
+// (the user is told where), the undo history is forgotten with the change, and a backup that fails stops
+// the change before anything is written.
+struct IrreversibleCase
+{
+    const char *name;
+    std::function<void(AccountsBench &)> ask; // the form and the answers that ask for the change
+    const char *done;                         // the change's own message
+};
+
+void PrintTo(const IrreversibleCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class IrreversibleChange : public AccountsValidationTest,
+                           public ::testing::WithParamInterface<IrreversibleCase>
+{
+protected:
+    void SetUp() override
+    {
+        bench.declare(
+            {{QStringLiteral("A"), QStringLiteral("1000")}, {QStringLiteral("B"), QStringLiteral("50")}});
+        bench.addDebit(QStringLiteral("A"), 100);
+        bench.addDebit(QStringLiteral("B"), 10);
+        book.remove(1); // something to undo
+        ASSERT_TRUE(book.undoDescription().has_value());
+    }
+    FixedClock clock{QDate(1999, 3, 15)};
+    Book book{table, bench.accounts, clock};
+};
+
+TEST_P(IrreversibleChange, IsPrecededByABackupAndForgetsTheHistory)
+{
+    GetParam().ask(bench);
+    QStringList rowsAtBackup;
+    AccountsValidation::ScreenHooks hooks;
+    hooks.backupBeforeChange = [&] {
+        rowsAtBackup = operationTexts(bench.journal.rows());
+        return QStringLiteral("/sauvegardes/1999-03-15_120000");
+    };
+    const QStringList before = operationTexts(bench.journal.rows());
+    validate(hooks);
+    EXPECT_EQ(rowsAtBackup, before) << "the backup comes before the change";
+    EXPECT_NE(operationTexts(bench.journal.rows()), before);
+    ASSERT_GE(messages().size(), 2);
+    EXPECT_EQ(messages().front(), QStringLiteral("Une sauvegarde vérifiée du livre a été faite avant cette "
+                                                 "modification, qui ne pourra pas être annulée. Elle se "
+                                                 "trouve dans le dossier :\n/sauvegardes/1999-03-15_120000"));
+    EXPECT_TRUE(messages().contains(QString::fromUtf8(GetParam().done)));
+    EXPECT_FALSE(book.undoDescription().has_value()) << "no undo crosses the change";
+}
+
+TEST_P(IrreversibleChange, AFailedBackupStopsTheChangeBeforeAnythingIsWritten)
+{
+    GetParam().ask(bench);
+    AccountsValidation::ScreenHooks hooks;
+    hooks.backupBeforeChange = []() -> QString { throw UserError(QStringLiteral("Le disque est plein.")); };
+    const QStringList before = operationTexts(bench.journal.rows());
+    validate(hooks);
+    EXPECT_EQ(operationTexts(bench.journal.rows()), before);
+    EXPECT_TRUE(
+        messages().contains(QStringLiteral("La sauvegarde qui précède cette modification n'a pas pu être "
+                                           "faite : la modification n'a pas été faite.\nLe disque est "
+                                           "plein.")))
+        << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(messages().contains(QString::fromUtf8(GetParam().done)));
+    EXPECT_TRUE(book.undoDescription().has_value()) << "the history stays when nothing changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, IrreversibleChange,
+                         ::testing::Values(IrreversibleCase{"CurrencyChange",
+                                                            [](AccountsBench &b) {
+                                                                b.form.euro = true;
+                                                                b.prompts.answerNext(true);
+                                                            },
+                                                            "Changement de devise effectué !"},
+                                           IrreversibleCase{
+                                               "AccountRemoval",
+                                               [](AccountsBench &b) {
+                                                   b.form.name(2).clear();
+                                                   b.form.opening(2).clear();
+                                                   b.prompts.answerNext(true);
+                                               },
+                                               "Toutes les opérations de ce compte ont été supprimées !"}),
+                         [](const auto &testInfo) { return std::string(testInfo.param.name); });
+
 } // namespace talvane

@@ -291,9 +291,8 @@ void TCreCompte::replayPress(QRadioButton *choice, QMouseEvent *press)
 
 void TCreCompte::GroupDeviseEnter()
 {
-    guarded(m_prompts, [this] {
-        m_prompts.warning(shell::warningCaption(), AccountsValidation::currencyWarning());
-    });
+    guarded(m_prompts,
+            [this] { m_prompts.warning(shell::warningCaption(), AccountsValidation::currencyWarning()); });
 }
 
 void TCreCompte::BtValideClick()
@@ -319,6 +318,7 @@ void TCreCompte::BtValideClick()
         hooks.removalRunner = [this](const CurrencyConversion::Work &work) {
             return m_runner(QString::fromUtf8(RemovalLabel), work);
         };
+        hooks.backupBeforeChange = m_backupBeforeChange;
         AccountsValidation validation(m_form, m_previous, m_accounts, m_journal, m_settingsPath, m_prompts,
                                       hooks);
         if (validation.validate())

@@ -45,6 +45,9 @@ public:
     void loadFromAccounts();
     // How the long journal work shows its progress; a modal progress dialog unless replaced.
     void setProgressRunner(ProgressRunner runner);
+    // The verified backup made before a currency change or a removal of an account's operations, which
+    // no undo takes back; returns its folder. Without one, none is made.
+    void setBackupBeforeChange(std::function<QString()> backup) { m_backupBeforeChange = std::move(backup); }
 
     // The texts of the progress window.
     static constexpr auto ConversionLabel = "Changement de la devise par défaut en cours...";
@@ -77,6 +80,7 @@ private:
     Journal &m_journal;
     Prompts &m_prompts;
     ProgressRunner m_runner;
+    std::function<QString()> m_backupBeforeChange;
     AccountsForm m_form;
     PreviousNames m_previous;
 
