@@ -390,6 +390,8 @@ QString Book::takeBack(const RecordedAction &action, bool undo)
             else
                 m_journal.remove(*row.number);
         }
+        if (m_hooks.insideUndo)
+            m_hooks.insideUndo();
         for (const Operation &row : entering) {
             m_journal.putBack(row);
             if (fromBin)
@@ -450,7 +452,14 @@ qint64 Book::emptyBin()
 qint64 Book::purgeBin()
 {
     const QDateTime keptFrom(m_clock.today().addDays(-m_binDays), QTime(0, 0));
-    const qint64 purged = m_journal.purgeBin(keptFrom);
+    qint64 purged = 0;
+    {
+        JournalTransaction transaction(m_journal);
+        purged = m_journal.purgeBin(keptFrom);
+        if (m_hooks.insidePurge)
+            m_hooks.insidePurge();
+        transaction.commit();
+    }
     if (purged > 0)
         emit binChanged();
     return purged;

@@ -144,6 +144,15 @@ signals:
     void binChanged();
 
 public:
+    // Points inside the transactions of an undo (its rows taken away, the others not yet put back) and of
+    // the purge (the rows deleted, not yet committed): tests stop the program there.
+    struct Hooks
+    {
+        std::function<void()> insideUndo;
+        std::function<void()> insidePurge;
+    };
+    void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+
     // The kinds of action of the history.
     enum class Kind { Add, Modify, Remove, Toggle, Carry, Restore };
 
@@ -162,6 +171,7 @@ private:
     int m_historyLength;
     int m_binDays;
     BookChanges m_changes;
+    Hooks m_hooks;
 };
 
 } // namespace talvane

@@ -6,7 +6,11 @@
 #include "support/JournalFixture.h"
 #include "support/OperationText.h"
 #include "support/ReadOnlyDirectory.h"
+#include "support/SmallDisk.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -298,6 +302,101 @@ TEST_F(BookUndoTest, AnOlderJournalGetsTheSideTablesAtItsNextOpening)
     book.remove(1);
     book.undo();
     EXPECT_TRUE(fixture.row(1).has_value());
+}
+
+// ---- failures on real resources ----
+
+// A program killed inside the transaction of an undo or of the purge: at the next start the journal holds
+// all of it or none of it (here none), and the same undo or purge can be made then.
+struct KillCase
+{
+    const char *name;
+    std::function<void(Book::Hooks &)> arm;
+    std::function<void(Book &)> action;
+};
+
+void PrintTo(const KillCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class KilledInside : public BookUndoTest, public ::testing::WithParamInterface<KillCase>
+{
+};
+
+TEST_P(KilledInside, LeavesTheJournalAsItWasAndTheActionStillPossible)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    clock.setToday(QDate(1999, 1, 1));
+    book.remove(1);
+    clock.setToday(QDate(1999, 3, 15));
+    const State before = state();
+    const QStringList history = fixture.queryColumn(QStringLiteral("SELECT ANNULEE FROM HISTORIQUE"));
+    fixture.journal().close(); // an SQLite connection must not cross a fork
+    const QString directory = fixture.directory();
+    const KillCase &c = GetParam();
+    EXPECT_EXIT(
+        {
+            Journal child(directory, QString::fromLatin1(JournalFixture::TablePassword));
+            child.open();
+            AccountBook childAccounts;
+            Book childBook(child, childAccounts, clock);
+            Book::Hooks hooks;
+            c.arm(hooks);
+            childBook.setHooks(hooks);
+            c.action(childBook);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    fixture.journal().open();
+    EXPECT_EQ(state(), before) << show(state());
+    EXPECT_EQ(fixture.queryColumn(QStringLiteral("SELECT ANNULEE FROM HISTORIQUE")), history);
+    c.action(book);
+    EXPECT_NE(state(), before) << "done at the next start";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, KilledInside,
+    ::testing::Values(KillCase{"Undo", [](Book::Hooks &h) { h.insideUndo = [] { std::raise(SIGKILL); }; },
+                               [](Book &b) { b.undo(); }},
+                      KillCase{"Purge", [](Book::Hooks &h) { h.insidePurge = [] { std::raise(SIGKILL); }; },
+                               [](Book &b) {
+                                   b.setBinDays(30);
+                                   b.purgeBin();
+                               }}),
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
+
+TEST(BookOnAFullDisk, AnUndoThatCannotBeWrittenIsRefusedAndWorksOnceThereIsRoom)
+{
+    QTemporaryDir root;
+    SmallDisk disk(QDir(root.path()).filePath(QStringLiteral("disque")), 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    Journal journal(disk.directory(), QString::fromLatin1(JournalFixture::TablePassword));
+    journal.open();
+    AccountBook accounts;
+    accounts.setName(1, QStringLiteral("COURANT"));
+    FixedClock clock{QDate(1999, 3, 15)};
+    Book book(journal, accounts, clock);
+    const qint64 number = book.add(JournalFixture::debit(QStringLiteral("COURANT"), March5, 40));
+    book.remove(number);
+    const BalancePair balances = accounts.balances(1);
+    ASSERT_TRUE(disk.fill());
+
+    try {
+        book.undo();
+        ADD_FAILURE() << "undone on a full disk";
+    } catch (const UserError &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("BANQUE.DB"))) << error.message().toStdString();
+    }
+    EXPECT_FALSE(journal.find(number).has_value());
+    EXPECT_EQ(accounts.balances(1), balances);
+    EXPECT_EQ(book.binnedOperations().size(), 1u);
+
+    disk.release();
+    book.undo();
+    EXPECT_TRUE(journal.find(number).has_value());
+    EXPECT_TRUE(book.binnedOperations().empty());
+    journal.close();
 }
 
 } // namespace
