@@ -664,8 +664,11 @@ void ScreenBench::measureBinPurge()
                       "ENREGISTRE, AUTOMATISE, ? FROM BANQUE LIMIT ?"),
                   {deletedLongAgo, Binned});
     };
+    // The rows binned long ago; the other measures' deletions are recent and stay.
     const auto binCount = [&] {
-        return m_raw.value(QStringLiteral("SELECT COUNT(*) FROM CORBEILLE")).toLongLong();
+        return m_raw
+            .value(QStringLiteral("SELECT COUNT(*) FROM CORBEILLE WHERE SUPPRIMEE_LE <= ?"), {deletedLongAgo})
+            .toLongLong();
     };
     qint64 purged = 0;
     const Side ours{fill, [&](int) { purged = m_book.purgeBin(); },
