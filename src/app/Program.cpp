@@ -16,7 +16,7 @@
 #include "ui/environment/TCreModes.h"
 #include "ui/environment/TCrePostes.h"
 #include "ui/journal/TOperation.h"
-#include "ui/reports/ReportPrinter.h"
+#include "ui/print/ReportPrinter.h"
 #include "ui/reports/TDetailPoste.h"
 #include "ui/reports/TReleve.h"
 #include "ui/reports/TStatis.h"
@@ -33,6 +33,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <functional>
 
 namespace talvane {
 
@@ -64,7 +65,8 @@ Program::Program(const ProgramContext &context)
     m_journal = std::make_unique<Journal>(m_context.dataDirectory, settings::tablePassword(settingsPath));
     Prompts &prompts = m_context.prompts;
     Help &help = m_context.help;
-    m_reportPrinter = std::make_unique<ReportPrinter>(prompts, m_context.reports);
+    m_reportPrinter =
+        std::make_unique<ReportPrinter>(std::bind_front(&Prompts::error, &prompts), m_context.reports);
     m_principale = create<TPrincipale>(m_context, *m_accounts, *m_models, *m_journal, *this);
     m_motPasse = create<TMotPasse>(m_principale->settingsPath(), prompts, help);
     m_creCompte = create<TCreCompte>(*m_accounts, m_principale->settingsPath(), *m_journal, prompts, help);

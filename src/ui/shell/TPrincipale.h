@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/ProgramContext.h"
 #include "session/BookChanges.h"
 #include "ui/shell/MenuWindow.h"
+#include "ui/shell/ProgramContext.h"
 
 #include <QList>
 #include <atomic>
