@@ -14,7 +14,7 @@
 #include "store/JournalMonthModel.h"
 #include "store/Settings.h"
 #include "ui/print/QPainterCanvas.h"
-#include "ui/reports/ReportPrinter.h"
+#include "ui/print/ReportPrinter.h"
 #include "ui/reports/StatementReport.h"
 #include "ui/reports/TDetailPoste.h"
 #include "ui/reports/TReleve.h"
@@ -38,6 +38,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace talvane::bench {
 
@@ -300,7 +301,8 @@ private:
 
 ReportsBench::ReportsBench(const QString &directory)
     : m_journal(directory, QString::fromLatin1(JournalGenerator::TablePassword)),
-      m_printer(m_prompts, m_output), m_raw(directory), m_post(settings::defaultExpensePosts().value(1))
+      m_printer(std::bind_front(&KeptPrompts::error, &m_prompts), m_output), m_raw(directory),
+      m_post(settings::defaultExpensePosts().value(1))
 {
     m_journal.open();
     const QStringList names = JournalGenerator::accountNames();

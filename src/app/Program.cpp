@@ -19,7 +19,7 @@
 #include "ui/environment/TCrePostes.h"
 #include "ui/journal/TCorbeille.h"
 #include "ui/journal/TOperation.h"
-#include "ui/reports/ReportPrinter.h"
+#include "ui/print/ReportPrinter.h"
 #include "ui/reports/TDetailPoste.h"
 #include "ui/reports/TReleve.h"
 #include "ui/reports/TStatis.h"
@@ -37,6 +37,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <functional>
 
 namespace talvane {
 
@@ -69,7 +70,8 @@ Program::Program(const ProgramContext &context)
     m_book = std::make_unique<Book>(*m_journal, *m_accounts, m_context.clock);
     Prompts &prompts = m_context.prompts;
     Help &help = m_context.help;
-    m_reportPrinter = std::make_unique<ReportPrinter>(prompts, m_context.reports);
+    m_reportPrinter =
+        std::make_unique<ReportPrinter>(std::bind_front(&Prompts::error, &prompts), m_context.reports);
     m_principale = create<TPrincipale>(m_context, *m_book, *m_models, *this);
     m_motPasse = create<TMotPasse>(m_principale->settingsPath(), prompts, help);
     m_creCompte = create<TCreCompte>(*m_accounts, m_principale->settingsPath(), *m_journal, prompts, help);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProgramContext.h"
+#include "ui/shell/ProgramContext.h"
 #include "ui/shell/Screen.h"
 
 #include <QList>

@@ -5,7 +5,7 @@
 #include "session/AccountBook.h"
 #include "session/Prompts.h"
 #include "ui/calculator/LoanReport.h"
-#include "ui/reports/ReportPrinter.h"
+#include "ui/print/ReportPrinter.h"
 #include "ui/widgets/Guarded.h"
 #include "ui/widgets/HelpKey.h"
 #include "ui/widgets/HintLine.h"

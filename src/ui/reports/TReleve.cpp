@@ -10,7 +10,7 @@
 #include "session/Prompts.h"
 #include "store/Journal.h"
 #include "store/JournalMonthModel.h"
-#include "ui/reports/ReportPrinter.h"
+#include "ui/print/ReportPrinter.h"
 #include "ui/widgets/BusyCursor.h"
 #include "ui/widgets/Guarded.h"
 #include "ui/widgets/HelpKey.h"

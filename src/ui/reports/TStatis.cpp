@@ -8,7 +8,7 @@
 #include "session/AccountBook.h"
 #include "session/EnvironmentModels.h"
 #include "store/Journal.h"
-#include "ui/reports/ReportPrinter.h"
+#include "ui/print/ReportPrinter.h"
 #include "ui/reports/StatisticsChart.h"
 #include "ui/reports/StatisticsReport.h"
 #include "ui/widgets/Guarded.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ProgramContext.h"
 #include "ui/shell/MenuWindow.h"
+#include "ui/shell/ProgramContext.h"
 
 #include <QList>
 #include <atomic>

@@ -10,7 +10,7 @@
 #include "support/RecordingPrompts.h"
 #include "support/Typing.h"
 #include "support/WindowActivation.h"
-#include "ui/reports/ReportPrinter.h"
+#include "ui/print/ReportPrinter.h"
 #include "ui/widgets/TypingLimitValidator.h"
 
 #include <QAccessible>
@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -69,7 +70,7 @@ protected:
     RecordingPrompts prompts;
     RecordingHelp help;
     RecordingOutput output;
-    ReportPrinter printer{prompts, output};
+    ReportPrinter printer{std::bind_front(&RecordingPrompts::error, &prompts), output};
 
 private:
     std::unique_ptr<TInterets> m_screen;

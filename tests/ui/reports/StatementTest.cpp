@@ -11,7 +11,7 @@
 #include "support/RecordingPrompts.h"
 #include "support/WindowActivation.h"
 #include "ui/print/QPainterCanvas.h"
-#include "ui/reports/ReportPrinter.h"
+#include "ui/print/ReportPrinter.h"
 #include "ui/reports/StatementReport.h"
 #include "ui/reports/TReleve.h"
 #include "ui/widgets/HintLine.h"
@@ -32,6 +32,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -463,7 +464,7 @@ protected:
     RecordingPrompts prompts;
     RecordingHelp help;
     WatchedOutput output;
-    ReportPrinter printer{prompts, output};
+    ReportPrinter printer{std::bind_front(&RecordingPrompts::error, &prompts), output};
     QWidget notice;
 
 private:

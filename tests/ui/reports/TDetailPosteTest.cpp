@@ -12,7 +12,7 @@
 #include "support/RecordingOutput.h"
 #include "support/RecordingPrompts.h"
 #include "support/WindowActivation.h"
-#include "ui/reports/ReportPrinter.h"
+#include "ui/print/ReportPrinter.h"
 #include "ui/widgets/HintLine.h"
 
 #include <QAccessible>
@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -140,7 +141,7 @@ protected:
     RecordingPrompts prompts;
     RecordingHelp help;
     RecordingOutput output;
-    ReportPrinter printer{prompts, output};
+    ReportPrinter printer{std::bind_front(&RecordingPrompts::error, &prompts), output};
 
 private:
     std::unique_ptr<TDetailPoste> m_screen;

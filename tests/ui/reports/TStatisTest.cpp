@@ -11,7 +11,7 @@
 #include "support/RecordingOutput.h"
 #include "support/RecordingPrompts.h"
 #include "support/WindowActivation.h"
-#include "ui/reports/ReportPrinter.h"
+#include "ui/print/ReportPrinter.h"
 #include "ui/reports/StatisticsChart.h"
 #include "ui/widgets/HintLine.h"
 
@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -121,7 +122,7 @@ protected:
     RecordingPrompts prompts;
     RecordingHelp help;
     RecordingOutput output;
-    ReportPrinter printer{prompts, output};
+    ReportPrinter printer{std::bind_front(&RecordingPrompts::error, &prompts), output};
 
 private:
     std::unique_ptr<TStatis> m_screen;

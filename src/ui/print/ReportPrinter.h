@@ -10,8 +10,6 @@ class QWidget;
 
 namespace talvane {
 
-class Prompts;
-
 // How every report is printed: the hourglass and the screen's "Impression" disabled until the user is done
 // with the report; the printing notice shown and painted only while the pages go to a printer or a file
 // (never behind the preview); all put back afterwards, whatever happened. A failure abandons the job and
@@ -22,7 +20,10 @@ class ReportPrinter
 public:
     static constexpr auto FailureText = "Problème au cours de l'impression !";
 
-    ReportPrinter(Prompts &prompts, ReportOutput &output);
+    // How a failure is told: the program's Prompts::error, a session seam that this floor does not see.
+    using ErrorBox = std::function<void(const QString &caption, const QString &text)>;
+
+    ReportPrinter(ErrorBox error, ReportOutput &output);
 
     // The "Impression" window, shown while a report is printed; none until it is given.
     void setNotice(QWidget *notice) { m_notice = notice; }
@@ -33,7 +34,7 @@ public:
     bool print(QAbstractButton *printButton, const QString &jobTitle, const Pages &draw);
 
 private:
-    Prompts &m_prompts;
+    ErrorBox m_error;
     ReportOutput &m_output;
     QPointer<QWidget> m_notice;
 };

@@ -1,4 +1,4 @@
-#include "ui/reports/ReportPrinter.h"
+#include "ui/print/ReportPrinter.h"
 
 #include "core/ShellTexts.h"
 #include "core/UserError.h"
@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace talvane {
@@ -44,7 +45,7 @@ protected:
 
     RecordingPrompts prompts;
     RecordingOutput output;
-    ReportPrinter printer{prompts, output};
+    ReportPrinter printer{std::bind_front(&RecordingPrompts::error, &prompts), output};
     QPushButton button{QStringLiteral("Impression")};
     QWidget notice;
 };

@@ -1,31 +1,32 @@
-#include "ui/reports/ReportPrinter.h"
+#include "ui/print/ReportPrinter.h"
 
 #include "core/ShellTexts.h"
 #include "core/UserError.h"
-#include "session/Prompts.h"
-#include "ui/widgets/BusyCursor.h"
 
 #include <QAbstractButton>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QWidget>
-#include <optional>
+#include <utility>
 
 namespace talvane {
 
 namespace {
 
-// The print frame: put back on every way out.
+// The print frame: the hourglass and the disabled button, put back on every way out. The hourglass is set
+// here, not by the widgets' BusyCursor: the print canvas does not link the widgets.
 class PrintFrame
 {
 public:
     explicit PrintFrame(QAbstractButton *button) : m_button(button)
     {
-        m_busy.emplace();
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
         if (m_button)
             m_button->setEnabled(false);
     }
     ~PrintFrame()
     {
-        m_busy.reset();
+        QGuiApplication::restoreOverrideCursor();
         if (m_button)
             m_button->setEnabled(true);
     }
@@ -34,7 +35,6 @@ public:
 
 private:
     QPointer<QAbstractButton> m_button;
-    std::optional<BusyCursor> m_busy;
 };
 
 // The printing notice, shown and painted while one drawing goes to a printer or a file.
@@ -63,7 +63,8 @@ private:
 
 } // namespace
 
-ReportPrinter::ReportPrinter(Prompts &prompts, ReportOutput &output) : m_prompts(prompts), m_output(output)
+ReportPrinter::ReportPrinter(ErrorBox error, ReportOutput &output)
+    : m_error(std::move(error)), m_output(output)
 {
 }
 
@@ -87,8 +88,7 @@ bool ReportPrinter::print(QAbstractButton *printButton, const QString &jobTitle,
         }
     }
     // Told once the frame is put back, so that the screen behind the box is usable again.
-    m_prompts.error(shell::applicationTitle(),
-                    QString::fromUtf8(FailureText) + QStringLiteral("\n\n") + failure);
+    m_error(shell::applicationTitle(), QString::fromUtf8(FailureText) + QStringLiteral("\n\n") + failure);
     return false;
 }
 
