@@ -14,7 +14,7 @@
 #include "store/Filter.h"
 #include "store/Journal.h"
 #include "store/JournalFiles.h"
-#include "store/JournalMonthModel.h"
+#include "session/JournalMonthModel.h"
 #include "store/Settings.h"
 
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "session/Book.h"
 #include "session/EnvironmentModels.h"
 #include "store/Journal.h"
-#include "store/JournalMonthModel.h"
+#include "session/JournalMonthModel.h"
 #include "store/Settings.h"
 #include "ui/journal/TOperation.h"
 

@@ -11,7 +11,7 @@
 #include "session/BalanceRecompute.h"
 #include "session/EnvironmentModels.h"
 #include "store/Journal.h"
-#include "store/JournalMonthModel.h"
+#include "session/JournalMonthModel.h"
 #include "store/Settings.h"
 #include "ui/print/QPainterCanvas.h"
 #include "ui/print/ReportPrinter.h"

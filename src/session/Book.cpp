@@ -7,7 +7,6 @@
 #include "session/BookBackup.h"
 #include "session/SavedStateBuilder.h"
 #include "session/StartupSequence.h"
-#include "store/JournalMonthModel.h"
 #include "store/JournalTransaction.h"
 #include "store/Settings.h"
 
@@ -89,14 +88,6 @@ std::vector<qint64> numbersOf(const std::vector<Operation> &rows)
 }
 
 } // namespace
-
-void follow(JournalMonthModel &view, const JournalChange &change)
-{
-    for (const qint64 number : change.removed)
-        view.forget(number);
-    for (const Operation &row : change.written)
-        view.follow(row);
-}
 
 Book::Book(Journal &journal, AccountBook &accounts, const Clock &clock, QObject *parent)
     : QObject(parent), m_journal(journal), m_accounts(accounts), m_clock(clock),

@@ -4,6 +4,7 @@
 #include "core/Operation.h"
 #include "session/AutomaticCarry.h"
 #include "session/BookChanges.h"
+#include "session/JournalChange.h"
 #include "store/Journal.h"
 
 #include <QObject>
@@ -17,18 +18,6 @@ namespace talvane {
 class AccountBook;
 class Clock;
 class EnvironmentModels;
-class JournalMonthModel;
-
-// What one write did to the journal, for the views that show it: the numbers of the rows that left it,
-// and the rows written (new, put back or changed) as the journal now holds them.
-struct JournalChange
-{
-    std::vector<qint64> removed;
-    std::vector<Operation> written;
-};
-
-// A month view follows a change without reading its month again, and ends as a new read would.
-void follow(JournalMonthModel &view, const JournalChange &change);
 
 // The running book: every write of the program to the journal passes here. Each verb is one journal
 // transaction that also records, in the undo history kept in the journal, the rows before and after it;

@@ -1,8 +1,8 @@
 #include "core/UserError.h"
 #include "session/AccountBook.h"
 #include "session/Book.h"
+#include "session/JournalMonthModel.h"
 #include "store/Journal.h"
-#include "store/JournalMonthModel.h"
 #include "support/FixedClock.h"
 #include "support/JournalFixture.h"
 #include "support/OperationText.h"
@@ -500,7 +500,7 @@ protected:
     {
         BookWritesTest::SetUp();
         QObject::connect(&following, &Book::journalChanged,
-                         [this](const JournalChange &change) { follow(view, change); });
+                         [this](const JournalChange &change) { view.follow(change); });
     }
 };
 

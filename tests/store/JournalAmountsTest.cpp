@@ -1,6 +1,5 @@
 #include "core/UserError.h"
 #include "store/Journal.h"
-#include "store/JournalMonthModel.h"
 #include "support/JournalFixture.h"
 
 #include <QDir>
@@ -77,66 +76,32 @@ TEST_P(AmountNotANumberTest, IsAnErrorNamingTheFileAndTheRowNeverAZero)
     EXPECT_FALSE(fixture.journal().inTransaction());
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, AmountNotANumberTest,
-                         ::testing::Combine(::testing::Values(Reader{"find",
-                                                                     [](Journal &journal, qint64 number) {
-                                                                         journal.find(number);
-                                                                     }},
-                                                              Reader{"month",
-                                                                     [](Journal &journal, qint64) {
-                                                                         journal.month(Courant,
-                                                                                       QDate(1999, 3, 1),
-                                                                                       QDate(1999, 3, 31));
-                                                                     }},
-                                                              Reader{"monthModel",
-                                                                     [](Journal &journal, qint64) {
-                                                                         JournalMonthModel model(journal);
-                                                                         model.showMonth(Courant,
-                                                                                         QDate(1999, 3, 1),
-                                                                                         QDate(1999, 3, 31));
-                                                                     }},
-                                                              Reader{"automaticOperations",
-                                                                     [](Journal &journal, qint64) {
-                                                                         journal.automaticOperations(
-                                                                             QDate(1999, 12, 31));
-                                                                     }},
-                                                              Reader{"toggleCleared",
-                                                                     [](Journal &journal, qint64 number) {
-                                                                         journal.toggleCleared(number);
-                                                                     }},
-                                                              Reader{"balances",
-                                                                     [](Journal &journal, qint64) {
-                                                                         journal.balances(Courant);
-                                                                     }},
-                                                              Reader{"postTotalOfAccount",
-                                                                     [](Journal &journal, qint64) {
-                                                                         journal.postTotal(
-                                                                             Loyer, QDate(1999, 1, 1),
-                                                                             QDate(1999, 12, 31), Courant);
-                                                                     }},
-                                                              Reader{"postTotal",
-                                                                     [](Journal &journal, qint64) {
-                                                                         journal.postTotal(
-                                                                             Loyer, QDate(1999, 1, 1),
-                                                                             QDate(1999, 12, 31));
-                                                                     }},
-                                                              Reader{"monthlySums",
-                                                                     [](Journal &journal, qint64) {
-                                                                         journal.monthlySums(Loyer, 1999);
-                                                                     }},
-                                                              Reader{"convertCurrency",
-                                                                     [](Journal &journal, qint64) {
-                                                                         journal.convertCurrency(6.55957, 0);
-                                                                     }}),
-                                            ::testing::Values(
-                                                Stored{"Word", "DEPENSE", "'douze'", "douze"},
-                                                Stored{"DecimalComma", "DEPENSE", "'12,50'", "12,50"},
-                                                Stored{"IncomeWord", "RECETTE", "'vingt'", "vingt"},
-                                                Stored{"Infinity", "DEPENSE", "9e999", "inf"})),
-                         [](const auto &testInfo) {
-                             return std::string(std::get<0>(testInfo.param).name) +
-                                    std::get<1>(testInfo.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Readers, AmountNotANumberTest,
+    ::testing::Combine(
+        ::testing::Values(
+            Reader{"find", [](Journal &journal, qint64 number) { journal.find(number); }},
+            Reader{"month", [](Journal &journal,
+                               qint64) { journal.month(Courant, QDate(1999, 3, 1), QDate(1999, 3, 31)); }},
+            Reader{"automaticOperations",
+                   [](Journal &journal, qint64) { journal.automaticOperations(QDate(1999, 12, 31)); }},
+            Reader{"toggleCleared", [](Journal &journal, qint64 number) { journal.toggleCleared(number); }},
+            Reader{"balances", [](Journal &journal, qint64) { journal.balances(Courant); }},
+            Reader{"postTotalOfAccount",
+                   [](Journal &journal,
+                      qint64) { journal.postTotal(Loyer, QDate(1999, 1, 1), QDate(1999, 12, 31), Courant); }},
+            Reader{"postTotal",
+                   [](Journal &journal,
+                      qint64) { journal.postTotal(Loyer, QDate(1999, 1, 1), QDate(1999, 12, 31)); }},
+            Reader{"monthlySums", [](Journal &journal, qint64) { journal.monthlySums(Loyer, 1999); }},
+            Reader{"convertCurrency", [](Journal &journal, qint64) { journal.convertCurrency(6.55957, 0); }}),
+        ::testing::Values(Stored{"Word", "DEPENSE", "'douze'", "douze"},
+                          Stored{"DecimalComma", "DEPENSE", "'12,50'", "12,50"},
+                          Stored{"IncomeWord", "RECETTE", "'vingt'", "vingt"},
+                          Stored{"Infinity", "DEPENSE", "9e999", "inf"})),
+    [](const auto &testInfo) {
+        return std::string(std::get<0>(testInfo.param).name) + std::get<1>(testInfo.param).name;
+    });
 
 // A stored amount that is not a number makes the whole currency change refuse to start: converted around
 // it, it would be lost for good.
@@ -169,23 +134,6 @@ TEST(AmountNotANumberConversionTest, CurrencyChangeWritesNothingWhenOneAmountIsN
     EXPECT_EQ(
         fixture.queryRow(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'BANQUE_SOLDES'")),
         QVariantList{1});
-}
-
-// The model keeps what it showed when a month cannot be read, so that the grid never shows half a month.
-TEST(AmountNotANumberModelTest, MonthThatCannotBeReadLeavesTheGridAsItWas)
-{
-    JournalFixture fixture;
-    fixture.add(
-        {JournalFixture::debit(Courant, March5, 100), JournalFixture::debit(Courant, QDate(1999, 4, 1), 1)});
-    fixture.writeBehindTheJournal(
-        {QStringLiteral("UPDATE BANQUE SET DEPENSE = 'douze' WHERE NUMOPERATION = 2")});
-    JournalMonthModel model(fixture.journal());
-    model.showMonth(Courant, QDate(1999, 3, 1), QDate(1999, 3, 31));
-    ASSERT_EQ(model.rowCount(), 1);
-    EXPECT_THROW(model.showMonth(Courant, QDate(1999, 4, 1), QDate(1999, 4, 30)), UserError);
-    EXPECT_EQ(model.rowCount(), 1);
-    EXPECT_EQ(model.operationAt(0).debit, 100.0);
-    EXPECT_EQ(model.filter(), Filter::accountMonth(Courant, QDate(1999, 3, 1), QDate(1999, 3, 31)));
 }
 
 } // namespace

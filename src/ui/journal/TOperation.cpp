@@ -12,9 +12,9 @@
 #include "session/AccountBook.h"
 #include "session/Book.h"
 #include "session/EnvironmentModels.h"
+#include "session/JournalMonthModel.h"
 #include "session/Prompts.h"
 #include "store/Journal.h"
-#include "store/JournalMonthModel.h"
 #include "ui/widgets/BlinkingLabel.h"
 #include "ui/widgets/BusyCursor.h"
 #include "ui/widgets/CapitalsValidator.h"
@@ -336,7 +336,9 @@ void TOperation::connectHandlers()
     connect(undoKey, &QShortcut::activated, this, handle(&TOperation::BtAnnulerClick));
     auto *redoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), this);
     connect(redoKey, &QShortcut::activated, this, handle(&TOperation::BtRetablirClick));
-    connect(&m_book, &Book::journalChanged, this, &TOperation::followChange);
+    // The month view follows every write of the book, whoever made it.
+    connect(&m_book, &Book::journalChanged, m_month,
+            qOverload<const JournalChange &>(&JournalMonthModel::follow));
     connect(&m_book, &Book::historyChanged, this, [this] { guarded(m_prompts, [this] { showHistory(); }); });
     connect(m_aide, &QPushButton::clicked, this, handle(&TOperation::BtAideClick));
     connect(m_retour, &QPushButton::clicked, this, handle(&TOperation::BtRetourClick));
@@ -750,11 +752,6 @@ void TOperation::BtRetablirClick()
     const QString done = m_book.redo();
     INIT_OPE();
     m_hintLine->tell(done);
-}
-
-void TOperation::followChange(const JournalChange &change)
-{
-    follow(*m_month, change);
 }
 
 void TOperation::showHistory()

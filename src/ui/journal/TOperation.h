@@ -20,7 +20,6 @@ namespace talvane {
 class AccountBook;
 class BlinkingLabel;
 class Book;
-struct JournalChange;
 class Clock;
 class EnvironmentModels;
 class Help;
@@ -96,8 +95,6 @@ private:
     void selectGridRow(int row);
     void selectToday();
     void showBalance();
-    // The month view follows every write of the book, whoever made it.
-    void followChange(const JournalChange &change);
     // "Annuler" and "Rétablir" enabled when there is something to undo or redo, their hints saying what.
     void showHistory();
     void refreshYearList();

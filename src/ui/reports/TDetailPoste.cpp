@@ -11,7 +11,7 @@
 #include "session/EnvironmentModels.h"
 #include "session/Prompts.h"
 #include "store/Journal.h"
-#include "store/JournalMonthModel.h"
+#include "session/JournalMonthModel.h"
 #include "ui/print/ReportOutput.h"
 #include "ui/print/ReportPrinter.h"
 #include "ui/reports/PostDetailReport.h"

@@ -9,7 +9,7 @@
 #include "session/AccountBook.h"
 #include "session/Prompts.h"
 #include "store/Journal.h"
-#include "store/JournalMonthModel.h"
+#include "session/JournalMonthModel.h"
 #include "ui/print/ReportPrinter.h"
 #include "ui/widgets/BusyCursor.h"
 #include "ui/widgets/Guarded.h"

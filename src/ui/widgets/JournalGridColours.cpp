@@ -1,6 +1,6 @@
 #include "ui/widgets/JournalGridColours.h"
 
-#include "store/JournalMonthModel.h"
+#include "session/JournalMonthModel.h"
 
 #include <QBrush>
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "ui/widgets/OperationsGrid.h"
 
-#include "store/JournalMonthModel.h"
+#include "session/JournalMonthModel.h"
 #include "ui/widgets/CellByCellReading.h"
 #include "ui/widgets/JournalGridColours.h"
 

@@ -1,4 +1,4 @@
-#include "store/JournalMonthModel.h"
+#include "session/JournalMonthModel.h"
 
 #include "core/Numbers.h"
 #include "core/UserError.h"
@@ -145,6 +145,14 @@ void JournalMonthModel::follow(const Operation &written)
     beginInsertRows({}, row, row);
     m_rows.insert(place, written);
     endInsertRows();
+}
+
+void JournalMonthModel::follow(const JournalChange &change)
+{
+    for (const qint64 number : change.removed)
+        forget(number);
+    for (const Operation &row : change.written)
+        follow(row);
 }
 
 void JournalMonthModel::forget(qint64 number)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Operation.h"
+#include "session/JournalChange.h"
 #include "store/Filter.h"
 #include "store/Journal.h"
 
@@ -48,6 +49,8 @@ public:
     // (replacing the row with its number), and a row that no longer belongs leaves.
     void follow(const Operation &written);
     void forget(qint64 number);
+    // Both at once, for what one action of the book did.
+    void follow(const JournalChange &change);
 
     // The month view's filter text, as the screen shows it.
     const Filter &filter() const { return m_filter; }
