@@ -1,6 +1,6 @@
 #include "core/AccountChecks.h"
 
-#include "core/Book.h"
+#include "core/BookLimits.h"
 #include "core/Numbers.h"
 
 namespace talvane::accountChecks {

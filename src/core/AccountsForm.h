@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Book.h"
+#include "core/BookLimits.h"
 
 #include <QString>
 #include <array>

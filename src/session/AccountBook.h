@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Balances.h"
-#include "core/Book.h"
+#include "core/BookLimits.h"
 #include "core/Currency.h"
 
 #include <QObject>

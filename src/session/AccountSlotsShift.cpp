@@ -1,6 +1,6 @@
 #include "session/AccountSlotsShift.h"
 
-#include "core/Book.h"
+#include "core/BookLimits.h"
 
 namespace talvane {
 

@@ -1,6 +1,6 @@
 #include "session/EnvironmentModels.h"
 
-#include "core/Book.h"
+#include "core/BookLimits.h"
 #include "core/Currency.h"
 #include "store/Settings.h"
 

@@ -35,8 +35,8 @@ folder ui/reports talvane_reports : ui/reports ui/widgets ui/print store core
 """
 
 HEADERS = {
-    "core/Book.h": "#pragma once\n",
-    "store/Journal.h": '#pragma once\n#include "core/Book.h"\n',
+    "core/BookLimits.h": "#pragma once\n",
+    "store/Journal.h": '#pragma once\n#include "core/BookLimits.h"\n',
     "ui/print/ReportPrinter.h": "#pragma once\n",
     "ui/widgets/Guarded.h": "#pragma once\n",
     "ui/reports/StatementReport.h": "#pragma once\n",
@@ -93,7 +93,7 @@ class CheckerOnATree(unittest.TestCase):
     def test_an_include_of_a_floor_not_linked_is_named(self):
         # (file, text, line, folder reached)
         cases = [
-            ("core/Book.cpp", '#include "core/Book.h"\n\n#include "store/Journal.h"\n', 3, "store"),
+            ("core/Book.cpp", '#include "core/BookLimits.h"\n\n#include "store/Journal.h"\n', 3, "store"),
             ("core/Relative.cpp", '#include "../store/Journal.h"\n', 1, "store"),
             ("core/Angle.cpp", "#include <store/Journal.h>\n", 1, "store"),
             ("core/Spaced.cpp", '  #  include   "store/Journal.h"\n', 1, "store"),
@@ -127,7 +127,7 @@ class CheckerOnATree(unittest.TestCase):
         )
 
     def test_the_command_fails_on_a_fault_and_is_silent_otherwise(self):
-        write_tree(self.root, {"store/Journal.cpp": '#include "core/Book.h"\n'})
+        write_tree(self.root, {"store/Journal.cpp": '#include "core/BookLimits.h"\n'})
         passed = subprocess.run([sys.executable, SCRIPT, self.map], capture_output=True, text=True)
         self.assertEqual((passed.returncode, passed.stdout, passed.stderr), (0, "", ""))
 
