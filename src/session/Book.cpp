@@ -289,8 +289,10 @@ CarryReport Book::carry(QDate today)
         report = carryAutomaticOperations(m_journal, today);
         if (report.carried == 0)
             return report;
-        record(Kind::Carry, QStringLiteral("%1 opération(s)").arg(report.carried), report.before,
-               report.after);
+        record(Kind::Carry,
+               report.carried == 1 ? QStringLiteral("1 opération")
+                                   : QStringLiteral("%1 opérations").arg(report.carried),
+               report.before, report.after);
         transaction.commit();
     }
     for (const Operation &row : report.written) {

@@ -59,7 +59,9 @@ TCorbeille::TCorbeille(Book &book, Prompts &prompts, Help &help, QWidget *parent
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    // The label takes the width the other columns leave.
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_grid->horizontalHeader()->setSectionResizeMode(Label, QHeaderView::Stretch);
     m_grid->setTabKeyNavigation(false);
     m_grid->setMinimumSize(640, 260);
     nameGridParts(m_grid);
@@ -137,15 +139,16 @@ void TCorbeille::refresh()
         }
         m_rows->appendRow(items);
     }
-    m_grid->resizeColumnsToContents();
     const bool any = m_rows->rowCount() > 0;
     m_restaurer->setEnabled(any);
     m_vider->setEnabled(any);
     // A grid with rows always has a current row: screen readers need one.
     if (any)
         m_grid->setCurrentIndex(m_rows->index(std::min(keptRow, m_rows->rowCount() - 1), 0));
-    m_grid->setAccessibleName(any ? QStringLiteral("Corbeille : %1 opération(s)").arg(m_rows->rowCount())
-                                  : QStringLiteral("Corbeille vide"));
+    const int count = m_rows->rowCount();
+    m_grid->setAccessibleName(count == 0   ? QStringLiteral("Corbeille vide")
+                              : count == 1 ? QStringLiteral("Corbeille : 1 opération")
+                                           : QStringLiteral("Corbeille : %1 opérations").arg(count));
 }
 
 void TCorbeille::BtRestaurerClick()
@@ -166,10 +169,14 @@ void TCorbeille::BtViderClick()
     const int count = m_rows->rowCount();
     if (count == 0)
         return;
-    if (!m_prompts.confirm(shell::applicationTitle(),
-                           QStringLiteral("Vider la corbeille ? Les %1 opération(s) qu'elle contient seront "
-                                          "définitivement effacées.")
-                               .arg(count)))
+    const QString question =
+        count == 1
+            ? QStringLiteral("Vider la corbeille ? L'opération qu'elle contient sera définitivement "
+                             "effacée.")
+            : QStringLiteral("Vider la corbeille ? Les %1 opérations qu'elle contient seront définitivement "
+                             "effacées.")
+                  .arg(count);
+    if (!m_prompts.confirm(shell::applicationTitle(), question))
         return;
     m_book.emptyBin();
     refresh();
