@@ -29,4 +29,12 @@ BalancePair toggleCleared(BalancePair current, Operation &row)
     return current;
 }
 
+double globalBalance(const QList<double> &realBalances)
+{
+    double global = 0.0;
+    for (const double real : realBalances)
+        global += real;
+    return global;
+}
+
 } // namespace talvane::balances

@@ -2,6 +2,7 @@
 
 #include "core/Operation.h"
 
+#include <QList>
 #include <QString>
 
 namespace talvane {
@@ -24,6 +25,10 @@ BalancePair update(BalancePair current, const Operation &row, int mode);
 
 // The cleared toggle: writes "E" or " " into row.cleared and moves the bank balance only.
 BalancePair toggleCleared(BalancePair current, Operation &row);
+
+// The global balance of the statement screen: the real balances of the accounts that its list shows,
+// added in list order from 0.
+double globalBalance(const QList<double> &realBalances);
 
 } // namespace balances
 } // namespace talvane

@@ -1,5 +1,6 @@
 #include "ui/reports/TReleve.h"
 
+#include "core/Balances.h"
 #include "core/Clock.h"
 #include "core/Currency.h"
 #include "core/Numbers.h"
@@ -284,10 +285,10 @@ void TReleve::AfficheSoldes()
         m_soldeCompte->setText(formatAmount(m_shownRealBalance));
         m_soldeBanque->setText(formatAmount(m_accounts.bankBalance(slot)));
     }
-    double global = 0.0;
+    QList<double> listedBalances;
     for (int listed = 0; listed < m_comboCompte->count(); ++listed)
-        global += m_accounts.realBalance(listedSlot(listed));
-    m_edGlobal->setText(formatAmount(global));
+        listedBalances << m_accounts.realBalance(listedSlot(listed));
+    m_edGlobal->setText(formatAmount(balances::globalBalance(listedBalances)));
 }
 
 int TReleve::listedSlot(int index) const
