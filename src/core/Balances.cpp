@@ -1,14 +1,14 @@
 #include "core/Balances.h"
 
+#include "core/CountedAmount.h"
+
 namespace talvane::balances {
 
 BalancePair update(BalancePair current, const Operation &row, int mode)
 {
     if (mode != int(Mode::Apply) && mode != int(Mode::Remove))
         return current;
-    // The incremental rule classifies by the debit; the full rule by the credit. They agree on every
-    // row that the journal writes (one amount positive, the other empty or 0).
-    const double signedAmount = row.debitOrZero() > 0 ? -row.debitOrZero() : row.creditOrZero();
+    const double signedAmount = CountedAmount::incremental(row).signedAmount();
     const double change = mode == int(Mode::Apply) ? signedAmount : -signedAmount;
     current.real += change;
     if (row.isCleared())
@@ -18,7 +18,7 @@ BalancePair update(BalancePair current, const Operation &row, int mode)
 
 BalancePair toggleCleared(BalancePair current, Operation &row)
 {
-    const double signedAmount = row.debitOrZero() > 0 ? -row.debitOrZero() : row.creditOrZero();
+    const double signedAmount = CountedAmount::incremental(row).signedAmount();
     if (row.isCleared()) {
         row.cleared = QStringLiteral(" ");
         current.bank -= signedAmount;

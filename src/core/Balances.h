@@ -19,7 +19,8 @@ namespace balances {
 
 enum class Mode { Apply = 1, Remove = 2 };
 
-// MAJ_SOLDE: the incremental rule (an expense when DEPENSE > 0, otherwise an income of RECETTE).
+// MAJ_SOLDE: the incremental rule of CountedAmount (an expense when DEPENSE > 0, otherwise an income of
+// RECETTE).
 // Any mode other than Apply or Remove leaves the pair unchanged.
 BalancePair update(BalancePair current, const Operation &row, int mode);
 

@@ -1,5 +1,6 @@
 #include "core/PostPeriod.h"
 
+#include "core/CountedAmount.h"
 #include "core/YearList.h"
 
 namespace talvane::postdetail {
@@ -50,9 +51,7 @@ SearchPeriod searchPeriod(const PeriodBoxes &boxes)
 
 double addToCumul(double cumul, const Operation &row)
 {
-    if (row.creditOrZero() > 0)
-        return cumul + row.creditOrZero();
-    return cumul - row.debitOrZero();
+    return cumul + CountedAmount::full(row).signedAmount();
 }
 
 double cumulatedAmount(const std::vector<Operation> &rows)

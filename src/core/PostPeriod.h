@@ -49,8 +49,9 @@ QString periodText(int day, int month, int year);
 // 31/4/1999 n'existe pas."), then an end before the start; a start and end on the same day is a period.
 SearchPeriod searchPeriod(const PeriodBoxes &boxes);
 
-// The cumulated amount of a post: each row adds its RECETTE when RECETTE is above 0, otherwise takes
-// away its DEPENSE (an empty amount counts as 0). Rows with both amounts above 0 add their RECETTE only.
+// The cumulated amount of a post, by the full rule of CountedAmount: each row adds its RECETTE when
+// RECETTE is above 0, otherwise takes away its DEPENSE (an empty amount counts as 0). Rows with both amounts
+// above 0 add their RECETTE only.
 double addToCumul(double cumul, const Operation &row);
 double cumulatedAmount(const std::vector<Operation> &rows);
 

@@ -1,5 +1,6 @@
 #include "core/ReportLayout.h"
 
+#include "core/CountedAmount.h"
 #include "core/Numbers.h"
 
 #include <cmath>
@@ -57,18 +58,19 @@ QString shortDate(QDate date)
 QString operationLine(const Operation &row, Totals &totals)
 {
     QString line = shortDate(row.date) + QLatin1Char(' ');
-    const bool chequeExpense = row.mode == QLatin1String("CHEQUE") && row.debitOrZero() > 0;
+    const CountedAmount counted = CountedAmount::incremental(row);
+    const bool chequeExpense = row.mode == QLatin1String("CHEQUE") && counted.isDebit();
     // A cheque expense without its number shows its mode rather than nothing.
     const QString payment = chequeExpense && row.cheque ? QString::number(*row.cheque) : row.mode;
     line += fitted(payment, PaymentWidth) + QLatin1Char(' ');
     line += fitted(row.label, LabelWidth) + QLatin1Char(' ');
-    if (row.debitOrZero() > 0) {
-        totals.debit += row.debitOrZero();
-        line += amountColumn(row.debitOrZero());
+    if (counted.isDebit()) {
+        totals.debit += counted.amount();
+        line += amountColumn(counted.amount());
     } else {
         line += QString(AmountWidth, QLatin1Char(' '));
-        totals.credit += row.creditOrZero();
-        line += amountColumn(row.creditOrZero());
+        totals.credit += counted.amount();
+        line += amountColumn(counted.amount());
     }
     return line;
 }

@@ -45,7 +45,8 @@ QString fitted(const QString &text, int width);
 // is kept whole.
 QString amountColumn(double amount);
 
-// What the rows of one print added up: DEPENSE of the rows whose DEPENSE is above 0, RECETTE of the others.
+// What the rows of one print added up, by the incremental rule of CountedAmount: DEPENSE of the rows whose
+// DEPENSE is above 0, RECETTE of the others.
 struct Totals
 {
     double debit = 0.0;

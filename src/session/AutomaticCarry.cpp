@@ -1,5 +1,6 @@
 #include "session/AutomaticCarry.h"
 
+#include "core/CountedAmount.h"
 #include "core/MonthlyCarry.h"
 #include "store/Journal.h"
 
@@ -22,7 +23,7 @@ Operation nextOccurrence(const Operation &row, QDate date)
     next.mode = row.mode;
     next.label = row.label;
     next.post = row.post;
-    if (row.debitOrZero() > 0)
+    if (CountedAmount::incremental(row).isDebit())
         next.debit = row.debitOrZero();
     else
         next.credit = row.creditOrZero();

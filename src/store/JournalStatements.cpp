@@ -1,5 +1,6 @@
 #include "store/JournalStatements.h"
 
+#include "core/CountedAmount.h"
 #include "store/Filter.h"
 #include "store/JournalSchema.h"
 
@@ -18,9 +19,11 @@ QString selectRows()
     return QStringLiteral("SELECT %1 FROM BANQUE WHERE ").arg(columnList());
 }
 
+using Rule = CountedAmount::Rule;
+
 // The full rule of a row (of every balance): RECETTE when it is greater than 0, otherwise the
 // expense DEPENSE. An empty amount gives NULL, which TOTAL() skips: it counts as 0.
-const QString FullRule = QStringLiteral("CASE WHEN RECETTE > 0 THEN RECETTE ELSE -DEPENSE END");
+const QString FullRule = CountedAmount::sqlSignedAmount(Rule::Full);
 
 // The rows after a (date, number) key, a window at a time. The row value lets the post index start at the
 // key instead of reading again every row before it.
@@ -84,9 +87,10 @@ QString postRows()
 
 QString monthlySums()
 {
-    // The statistics rule: DEPENSE when it is greater than 0, otherwise RECETTE.
-    return QStringLiteral("SELECT SUBSTR(DATEOPERATION, 6, 2), "
-                          "TOTAL(CASE WHEN DEPENSE > 0 THEN DEPENSE ELSE RECETTE END) FROM BANQUE WHERE ") +
+    // The statistics rule: the amount of the incremental rule as stored, DEPENSE when it is greater than
+    // 0, otherwise RECETTE.
+    return QStringLiteral("SELECT SUBSTR(DATEOPERATION, 6, 2), TOTAL(%1) FROM BANQUE WHERE ")
+               .arg(CountedAmount::sqlAmount(Rule::Incremental)) +
            condition(Filter::postPeriod({}, {}, {})) + QStringLiteral(" GROUP BY 1");
 }
 
@@ -162,11 +166,14 @@ QString chunkEnd()
 
 QString scaleAmounts()
 {
-    // Both CASEs read the amounts as they were before the update.
+    // The amount that counts by the full rule is scaled: RECETTE on the rows where it counts, DEPENSE on
+    // the others. Both CASEs read the amounts as they were before the update.
+    static_assert(CountedAmount::firstSide(Rule::Full) == CountedAmount::Side::Credit);
     return QStringLiteral("UPDATE BANQUE SET "
-                          "RECETTE = CASE WHEN RECETTE > 0 THEN RECETTE * ? ELSE RECETTE END, "
-                          "DEPENSE = CASE WHEN RECETTE > 0 THEN DEPENSE ELSE DEPENSE * ? END "
-                          "WHERE NUMOPERATION > ? AND NUMOPERATION <= ?");
+                          "RECETTE = CASE WHEN %1 THEN RECETTE * ? ELSE RECETTE END, "
+                          "DEPENSE = CASE WHEN %1 THEN DEPENSE ELSE DEPENSE * ? END "
+                          "WHERE NUMOPERATION > ? AND NUMOPERATION <= ?")
+        .arg(CountedAmount::sqlFirstCounts(Rule::Full));
 }
 
 QString countAccount()

@@ -1,5 +1,6 @@
 #include "ui/journal/TCorbeille.h"
 
+#include "core/CountedAmount.h"
 #include "core/Numbers.h"
 #include "core/ShellTexts.h"
 #include "session/Book.h"
@@ -29,7 +30,7 @@ const QString LabelStyle = QStringLiteral("color: white; font-weight: bold;");
 // An expense shows with its sign, as the amount that leaves the account.
 QString shownAmount(const Operation &row)
 {
-    return row.debitOrZero() > 0 ? formatAmount(-row.debitOrZero()) : formatAmount(row.creditOrZero());
+    return formatAmount(CountedAmount::incremental(row).signedAmount());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/ChequeNumbers.h"
 #include "core/Clock.h"
+#include "core/CountedAmount.h"
 #include "core/Currency.h"
 #include "core/EntryAmounts.h"
 #include "core/EntryRow.h"
@@ -606,8 +607,8 @@ void TOperation::DBGrid1DblClick()
         select(m_moyens, mode);
 
     // A row is a debit when its DEPENSE is above 0, whatever the other field holds.
-    const bool isDebit = row->debitOrZero() > 0;
-    const double amount = isDebit ? row->debitOrZero() : row->creditOrZero();
+    const bool isDebit = CountedAmount::incremental(*row).isDebit();
+    const double amount = CountedAmount::incremental(*row).amount();
     const QString amountText = formatAmount(amount);
     selectEntryCurrency(defaultCurrency());
     const std::optional<entry::Conversion> converted =
