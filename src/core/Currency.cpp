@@ -27,12 +27,6 @@ Extended quantityFactor(int quantity)
     }
 }
 
-bool isEuro(int defaultCurrency)
-{
-    // Any code but the euro's is the franc, as in the settings file.
-    return defaultCurrency == Euro;
-}
-
 std::optional<double> finite(Extended value)
 {
     const auto result = static_cast<double>(value);
@@ -82,14 +76,10 @@ QString euroRateText()
     return QString::fromLatin1(table()[std::size_t(Euro)].firstRunRate);
 }
 
-QString word(int defaultCurrency)
+std::optional<double> toDefault(double amount, int id, DefaultCurrency defaultCurrency,
+                                const QStringList &rateTexts)
 {
-    return isEuro(defaultCurrency) ? QStringLiteral("EURO") : QStringLiteral("FRANC");
-}
-
-std::optional<double> toDefault(double amount, int id, int defaultCurrency, const QStringList &rateTexts)
-{
-    const bool toEuro = isEuro(defaultCurrency);
+    const bool toEuro = defaultCurrency.isEuro();
     if (id == Franc)
         return finite(toEuro ? amount * InverseTauxEuroExtended : Extended(amount));
     if (id == Euro)
@@ -111,15 +101,15 @@ std::optional<double> toDefault(double amount, int id, int defaultCurrency, cons
     return finite(francs);
 }
 
-double counterValue(double converted, int defaultCurrency)
+double counterValue(double converted, DefaultCurrency defaultCurrency)
 {
     return static_cast<double>(converted *
-                               (isEuro(defaultCurrency) ? TauxEuroExtended : InverseTauxEuroExtended));
+                               (defaultCurrency.isEuro() ? TauxEuroExtended : InverseTauxEuroExtended));
 }
 
-double journalFactor(int newDefault)
+double journalFactor(DefaultCurrency newDefault)
 {
-    return isEuro(newDefault) ? InverseTauxEuro : TauxEuro;
+    return newDefault.isEuro() ? InverseTauxEuro : TauxEuro;
 }
 
 } // namespace talvane::currency

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DefaultCurrency.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -7,8 +9,8 @@
 
 namespace talvane::currency {
 
-inline constexpr int Franc = 0;
-inline constexpr int Euro = 18;
+inline constexpr int Franc = DefaultCurrency::FrancCode;
+inline constexpr int Euro = DefaultCurrency::EuroCode;
 inline constexpr int ForeignCount = 17; // ids 1 to 17, the rate boxes AUD to USD
 inline constexpr int Count = 19;
 // The francs of one euro, fixed by law, and its inverse: francs become euros by a multiplication, never by a
@@ -36,18 +38,22 @@ QStringList firstRunRates();
 // The euro's rate as the rate screen shows it beside the seventeen others ("6.55957"); never stored.
 QString euroRateText();
 
-// "FRANC" or "EURO".
-QString word(int defaultCurrency);
+// "FRANC" or "EURO" (DefaultCurrency::word).
+inline QString word(DefaultCurrency defaultCurrency)
+{
+    return defaultCurrency.word();
+}
 
 // MontantEnFrancs: an amount typed in currency `id` converted into the default currency, with the rates
 // as the rate boxes show them (rateTexts[0] is AUD ... rateTexts[16] is USD). nullopt when the rate
 // that is needed is not a number, is not greater than 0, or the result is not finite.
-std::optional<double> toDefault(double amount, int id, int defaultCurrency, const QStringList &rateTexts);
+std::optional<double> toDefault(double amount, int id, DefaultCurrency defaultCurrency,
+                                const QStringList &rateTexts);
 
 // The converted amount in the other of franc and euro.
-double counterValue(double converted, int defaultCurrency);
+double counterValue(double converted, DefaultCurrency defaultCurrency);
 
 // The factor that converts the whole journal when the default currency becomes newDefault.
-double journalFactor(int newDefault);
+double journalFactor(DefaultCurrency newDefault);
 
 } // namespace talvane::currency

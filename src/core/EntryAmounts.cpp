@@ -7,7 +7,7 @@
 
 namespace talvane::entry {
 
-std::optional<Conversion> conversionDevise(double amount, int entryCurrency, int defaultCurrency,
+std::optional<Conversion> conversionDevise(double amount, int entryCurrency, DefaultCurrency defaultCurrency,
                                            const QStringList &rateTexts)
 {
     const std::optional<double> converted =
@@ -25,7 +25,7 @@ QString counterValueText(double counterValue)
     return formatAmount(counterValue, 7, 2);
 }
 
-AmountExit amountExit(const QString &text, int entryCurrency, int defaultCurrency,
+AmountExit amountExit(const QString &text, int entryCurrency, DefaultCurrency defaultCurrency,
                       const QStringList &rateTexts)
 {
     if (text.isEmpty())
@@ -42,14 +42,14 @@ AmountExit amountExit(const QString &text, int entryCurrency, int defaultCurrenc
     return {AmountExit::Kind::Positive, counterValueText(conversion->counterValue)};
 }
 
-QString counterWord(int defaultCurrency)
+QString counterWord(DefaultCurrency defaultCurrency)
 {
-    return currency::word(defaultCurrency == currency::Euro ? currency::Franc : currency::Euro);
+    return defaultCurrency.other().word();
 }
 
 QString counterWordForEntry(int entryCurrency)
 {
-    return currency::word(entryCurrency == currency::Euro ? currency::Franc : currency::Euro);
+    return (entryCurrency == currency::Euro ? DefaultCurrency::franc() : DefaultCurrency::euro()).word();
 }
 
 } // namespace talvane::entry

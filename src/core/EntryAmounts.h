@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DefaultCurrency.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -16,7 +18,7 @@ struct Conversion
 
 // ConversionDevise, with the rates as the rate screen shows them (AUD to USD). nullopt when the rate the
 // entry currency needs does not convert, or the result is not a finite number.
-std::optional<Conversion> conversionDevise(double amount, int entryCurrency, int defaultCurrency,
+std::optional<Conversion> conversionDevise(double amount, int entryCurrency, DefaultCurrency defaultCurrency,
                                            const QStringList &rateTexts);
 
 // The counter-value as its read-only box shows it: two decimals, at most 7 significant digits.
@@ -34,11 +36,11 @@ struct AmountExit
     Kind kind = Kind::Empty;
     QString counterText; // for Positive
 };
-AmountExit amountExit(const QString &text, int entryCurrency, int defaultCurrency,
+AmountExit amountExit(const QString &text, int entryCurrency, DefaultCurrency defaultCurrency,
                       const QStringList &rateTexts);
 
 // LabDevise names the counter-value's currency: the other of the default currency ...
-QString counterWord(int defaultCurrency);
+QString counterWord(DefaultCurrency defaultCurrency);
 // ... and, right after a change of entry currency, "FRANC" for an entry in euros, "EURO" for any other.
 QString counterWordForEntry(int entryCurrency);
 

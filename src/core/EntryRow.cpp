@@ -5,7 +5,7 @@
 
 namespace talvane {
 
-Operation entryRow(const EntryForm &form, const EntryCheckResult &check, int defaultCurrency,
+Operation entryRow(const EntryForm &form, const EntryCheckResult &check, DefaultCurrency defaultCurrency,
                    const QStringList &rateTexts)
 {
     Operation row;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DefaultCurrency.h"
 #include "core/EntryChecks.h"
 #include "core/Operation.h"
 
@@ -12,7 +13,7 @@ namespace talvane {
 // the post, the amount converted from the entry currency into the default currency (the other amount
 // left empty), the automatic mark "A" or " ", no cleared mark. Throws UserError when the entry
 // currency's rate does not convert: nothing may be written then.
-Operation entryRow(const EntryForm &form, const EntryCheckResult &check, int defaultCurrency,
+Operation entryRow(const EntryForm &form, const EntryCheckResult &check, DefaultCurrency defaultCurrency,
                    const QStringList &rateTexts);
 
 // An operation whose mode is the cheque cannot be automatic: adding and modifying refuse it.

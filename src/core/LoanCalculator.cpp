@@ -147,9 +147,9 @@ void LoanCalculator::reset(LoanBoxes &boxes)
     boxes = LoanBoxes{};
 }
 
-LoanOutcome LoanCalculator::loan(LoanBoxes &boxes, int defaultCurrency)
+LoanOutcome LoanCalculator::loan(LoanBoxes &boxes, DefaultCurrency defaultCurrency)
 {
-    const bool euro = defaultCurrency == currency::Euro;
+    const bool euro = defaultCurrency.isEuro();
     QString &amountBox = euro ? boxes.amountEuro : boxes.amountFranc;
     QString &paymentBox = euro ? boxes.paymentEuro : boxes.paymentFranc;
     const QString &interestBox = euro ? boxes.interestEuro : boxes.interestFranc;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DefaultCurrency.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -98,8 +100,8 @@ public:
     static void reset(LoanBoxes &boxes);
 
     // The monthly payment of the amount borrowed, or the amount that the monthly payment pays back
-    // when no amount is given, in the column of the default currency (currency::Franc or Euro).
-    LoanOutcome loan(LoanBoxes &boxes, int defaultCurrency);
+    // when no amount is given, in the column of the default currency.
+    LoanOutcome loan(LoanBoxes &boxes, DefaultCurrency defaultCurrency);
     // The capital that a whole monthly deposit reaches, always in francs; the euro column is emptied.
     LoanOutcome savings(LoanBoxes &boxes);
 

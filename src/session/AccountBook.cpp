@@ -57,18 +57,12 @@ void AccountBook::clear()
     setSlots(SlotArray{});
 }
 
-void AccountBook::setCurrency(int code)
+void AccountBook::setCurrency(DefaultCurrency currency)
 {
-    const int normalised = normalisedCurrency(code);
-    if (normalised == m_currency)
+    if (currency == m_currency)
         return;
-    m_currency = normalised;
+    m_currency = currency;
     emit currencyChanged(m_currency);
-}
-
-int AccountBook::normalisedCurrency(int code)
-{
-    return code == currency::Euro ? currency::Euro : currency::Franc;
 }
 
 int AccountBook::slotOf(const QString &name) const

@@ -3,6 +3,7 @@
 #include "core/Balances.h"
 #include "core/BookLimits.h"
 #include "core/Currency.h"
+#include "core/DefaultCurrency.h"
 
 #include <QObject>
 #include <QString>
@@ -46,10 +47,10 @@ public:
     void setSlots(const SlotArray &table); // the whole table at once, one refresh of the account list
     void clear();                          // every slot free, balances zero
 
-    // 0 (franc) or 18 (euro); any other code is taken as the franc.
-    int currency() const { return m_currency; }
-    void setCurrency(int code);
-    static int normalisedCurrency(int code);
+    DefaultCurrency currency() const { return m_currency; }
+    void setCurrency(DefaultCurrency currency);
+    // A code as the journal or the settings file stores it: 18 is the euro, any other code the franc.
+    static DefaultCurrency normalisedCurrency(int code) { return DefaultCurrency(code); }
 
     // The first slot named exactly `name`, 0 when there is none.
     int slotOf(const QString &name) const;
@@ -74,14 +75,14 @@ public:
 signals:
     void balancesChanged(int slot);
     void namesChanged();
-    void currencyChanged(int code);
+    void currencyChanged(talvane::DefaultCurrency currency);
 
 private:
     Slot &slotRef(int n);
     void refreshAccountList();
 
     SlotArray m_slots;
-    int m_currency = currency::Franc;
+    DefaultCurrency m_currency;
     QStringListModel m_accountList;
 };
 

@@ -22,7 +22,7 @@ AccountsForm AccountsSettings::readBoxes() const
     return form;
 }
 
-void AccountsSettings::store(const AccountBook::SlotArray &table, int currency,
+void AccountsSettings::store(const AccountBook::SlotArray &table, DefaultCurrency currency,
                              const QString &journalMarker) const
 {
     settings::AccountsState state;
@@ -35,13 +35,15 @@ void AccountsSettings::store(const AccountBook::SlotArray &table, int currency,
     settings::saveAccounts(m_path, state);
 }
 
-void AccountsSettings::store(const AccountBook::SlotArray &table, int currency, Journal &journal) const
+void AccountsSettings::store(const AccountBook::SlotArray &table, DefaultCurrency currency,
+                             Journal &journal) const
 {
     store(table, currency, journal.changeMarker());
     journal.clearPendingSettings();
 }
 
-void AccountsSettings::recordPending(Journal &journal, const AccountBook::SlotArray &table, int currency)
+void AccountsSettings::recordPending(Journal &journal, const AccountBook::SlotArray &table,
+                                     DefaultCurrency currency)
 {
     PendingAccounts pending;
     for (std::size_t i = 0; i < table.size(); ++i)

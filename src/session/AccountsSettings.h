@@ -23,14 +23,16 @@ public:
     // Stores the named slots of the table (name, opening text, both balances), the journal's change marker
     // (without which the start-up would not trust these balances) and the currency. One atomic save:
     // UserError naming the file when it cannot be written, the file being then unchanged.
-    void store(const AccountBook::SlotArray &table, int currency, const QString &journalMarker) const;
+    void store(const AccountBook::SlotArray &table, DefaultCurrency currency,
+               const QString &journalMarker) const;
     // The same with the journal's change marker; once the file is written, the journal forgets what an
     // interrupted change had left to write, since the file now holds it.
-    void store(const AccountBook::SlotArray &table, int currency, Journal &journal) const;
+    void store(const AccountBook::SlotArray &table, DefaultCurrency currency, Journal &journal) const;
 
     // Before a change that writes the journal and then this file: what the accounts will be, kept by the
     // journal inside the open transaction of that change (see StartupSequence).
-    static void recordPending(Journal &journal, const AccountBook::SlotArray &table, int currency);
+    static void recordPending(Journal &journal, const AccountBook::SlotArray &table,
+                              DefaultCurrency currency);
 
 private:
     QString m_path;

@@ -75,7 +75,7 @@ QString AccountsValidation::balanceMessage(int slot)
     return QStringLiteral("Erreur de saisie du %1 solde").arg(slotWord(slot));
 }
 
-QString AccountsValidation::conversionErrorMessage(const QList<int> &unconverted, int newCurrency)
+QString AccountsValidation::conversionErrorMessage(const QList<int> &unconverted, DefaultCurrency newCurrency)
 {
     const QString title = QStringLiteral("Erreur de conversion de soldes");
     if (unconverted.isEmpty())
@@ -83,14 +83,14 @@ QString AccountsValidation::conversionErrorMessage(const QList<int> &unconverted
     if (unconverted.size() == 1)
         return QStringLiteral(
                    "%1 : le %2 solde n'est pas un nombre et n'a pas été converti. Saisissez-le en %3.")
-            .arg(title, slotWord(unconverted.first()), currency::word(newCurrency));
+            .arg(title, slotWord(unconverted.first()), newCurrency.word());
     QStringList words;
     for (int slot : unconverted)
         words << slotWord(slot);
     return QStringLiteral(
                "%1 : les soldes %2 ne sont pas des nombres et n'ont pas été convertis. Saisissez-les "
                "en %3.")
-        .arg(title, words.join(QStringLiteral(", ")), currency::word(newCurrency));
+        .arg(title, words.join(QStringLiteral(", ")), newCurrency.word());
 }
 
 QString AccountsValidation::lossQuestion(int slot)
@@ -123,8 +123,8 @@ bool AccountsValidation::validate()
 
 void AccountsValidation::changeCurrency()
 {
-    const int stored = m_accounts.currency();
-    const int chosen = m_form.euro ? currency::Euro : currency::Franc;
+    const DefaultCurrency stored = m_accounts.currency();
+    const DefaultCurrency chosen = m_form.euro ? DefaultCurrency::euro() : DefaultCurrency::franc();
     if (stored == chosen)
         return;
 
@@ -142,7 +142,7 @@ void AccountsValidation::changeCurrency()
         outcome = conversion.convert(chosen, m_form.openings, m_hooks.runner);
     }
     if (outcome == CurrencyConversion::Outcome::Cancelled) {
-        m_form.euro = stored != currency::Franc;
+        m_form.euro = stored.isEuro();
         formChanged();
         if (m_hooks.focusFirstName)
             m_hooks.focusFirstName();

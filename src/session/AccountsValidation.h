@@ -59,7 +59,7 @@ public:
     static QString balanceMessage(int slot); // opening balance that is not a number
     static QString lossQuestion(int slot);   // confirmation of a rename or a removal
     // After a currency change: the opening boxes left as typed because they were not numbers.
-    static QString conversionErrorMessage(const QList<int> &unconverted, int newCurrency);
+    static QString conversionErrorMessage(const QList<int> &unconverted, DefaultCurrency newCurrency);
     static QString currencyWarning(); // shown when the currency choice takes the focus
 
     static constexpr auto AccountCaption = "Confirmation de modification de Compte";

@@ -14,11 +14,11 @@ CurrencyConversion::CurrencyConversion(Journal &journal, AccountBook &accounts, 
 {
 }
 
-CurrencyConversion::Outcome CurrencyConversion::convert(int newCurrency, AccountsForm::Texts &openingBoxes,
+CurrencyConversion::Outcome CurrencyConversion::convert(DefaultCurrency newCurrency,
+                                                        AccountsForm::Texts &openingBoxes,
                                                         const Runner &runner)
 {
-    const int target = AccountBook::normalisedCurrency(newCurrency);
-    const double factor = currency::journalFactor(target);
+    const double factor = currency::journalFactor(newCurrency);
 
     AccountBook::SlotArray table = m_accounts.allSlots();
     for (AccountBook::Slot &slot : table) {
@@ -37,12 +37,12 @@ CurrencyConversion::Outcome CurrencyConversion::convert(int newCurrency, Account
     bool converted = false;
     runner([&](const Progress &progress) {
         JournalTransaction transaction(m_journal);
-        if (!m_journal.convertCurrency(factor, target, progress))
+        if (!m_journal.convertCurrency(factor, newCurrency.code(), progress))
             return false;
         // No undo may cross the change: an action recorded before it would put back amounts of the
         // other currency. The backup made before it keeps the book as it was.
         m_journal.clearHistory();
-        AccountsSettings::recordPending(m_journal, table, target);
+        AccountsSettings::recordPending(m_journal, table, newCurrency);
         transaction.commit();
         converted = true;
         return true;
@@ -53,7 +53,7 @@ CurrencyConversion::Outcome CurrencyConversion::convert(int newCurrency, Account
         m_afterJournal();
 
     m_accounts.setSlots(table);
-    m_accounts.setCurrency(target);
+    m_accounts.setCurrency(newCurrency);
 
     // Every box that reads as a number is rewritten, whatever stands before it: a box left in the old
     // currency would be stored later as a new-currency balance. Only the unreadable ones stay as typed.
@@ -71,7 +71,7 @@ CurrencyConversion::Outcome CurrencyConversion::convert(int newCurrency, Account
         }
     }
 
-    AccountsSettings(m_settingsPath).store(table, target, m_journal);
+    AccountsSettings(m_settingsPath).store(table, newCurrency, m_journal);
     return outcome;
 }
 

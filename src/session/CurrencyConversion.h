@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AccountsForm.h"
+#include "core/DefaultCurrency.h"
 
 #include <QList>
 #include <QString>
@@ -32,14 +33,14 @@ public:
 
     CurrencyConversion(Journal &journal, AccountBook &accounts, QString settingsPath);
 
-    // Converts everything into newCurrency (0 franc, 18 euro). Every opening-balance box that reads as a
+    // Converts everything into newCurrency. Every opening-balance box that reads as a
     // number is rewritten in the new currency; a box that is not a number is left as typed and its slot is
     // listed in unconvertedSlots(), so that the user is asked to type it in the new currency. The account
     // table takes the new currency, balances and opening texts as soon as the journal is converted; then
     // "Comptes", "Soldes" and "DeviseDefaut" are saved. Throws UserError when the journal cannot be converted
     // (nothing changed) or the settings file cannot be written (the journal and the account table are
     // converted, the file is unchanged).
-    Outcome convert(int newCurrency, AccountsForm::Texts &openingBoxes, const Runner &runner);
+    Outcome convert(DefaultCurrency newCurrency, AccountsForm::Texts &openingBoxes, const Runner &runner);
     // After convert(): the slots (1 to 10) whose opening box was not a number, in slot order.
     const QList<int> &unconvertedSlots() const { return m_unconvertedSlots; }
 

@@ -20,7 +20,7 @@ QString PendingAccounts::toText() const
     QJsonArray entries;
     for (const settings::AccountEntry &entry : accounts)
         entries.append(QJsonObject{{NameKey, entry.name}, {OpeningKey, entry.openingText}});
-    const QJsonObject root{{CurrencyKey, currency}, {AccountsKey, entries}};
+    const QJsonObject root{{CurrencyKey, currency.code()}, {AccountsKey, entries}};
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact));
 }
 
@@ -36,10 +36,11 @@ std::optional<PendingAccounts> PendingAccounts::fromText(const QString &text)
     if (entries.size() != book::AccountSlots || (code != currency::Franc && code != currency::Euro))
         return std::nullopt;
     PendingAccounts pending;
-    pending.currency = code;
+    pending.currency = DefaultCurrency(code);
     for (int i = 0; i < book::AccountSlots; ++i) {
         const QJsonObject slot = entries.at(i).toObject();
-        pending.accounts[std::size_t(i)] = {slot.value(NameKey).toString(), slot.value(OpeningKey).toString()};
+        pending.accounts[std::size_t(i)] = {slot.value(NameKey).toString(),
+                                            slot.value(OpeningKey).toString()};
     }
     return pending;
 }

@@ -14,7 +14,7 @@ namespace talvane {
 struct PendingAccounts
 {
     settings::AccountEntries accounts;
-    int currency = 0;
+    DefaultCurrency currency;
     bool operator==(const PendingAccounts &) const = default;
 
     // A small JSON text, so that the journal stores it as one value.

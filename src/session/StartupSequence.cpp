@@ -48,7 +48,7 @@ bool StartupSequence::run()
     // Compared before the currency is recorded: the record alone changes no amount.
     bool journalChanged = m_interrupted || (!values.journalChangeMarker.isEmpty() &&
                                             values.journalChangeMarker != m_journal.changeMarker());
-    const int currency = journalCurrency(values.currency);
+    const DefaultCurrency currency = journalCurrency(values.currency);
     if (currency != values.currency) {
         // The settings still hold the opening balances in the currency the journal left: they follow it,
         // as the currency change would have converted them.
@@ -98,20 +98,20 @@ std::optional<QString> StartupSequence::notice() const
     return std::nullopt;
 }
 
-int StartupSequence::journalCurrency(int settingsCurrency)
+DefaultCurrency StartupSequence::journalCurrency(DefaultCurrency settingsCurrency)
 {
     m_mismatch.reset();
     const std::optional<int> recorded = m_journal.recordedCurrency();
     if (!recorded) {
         try {
-            m_journal.recordCurrency(settingsCurrency);
+            m_journal.recordCurrency(settingsCurrency.code());
         } catch (const UserError &) {
             // A journal that cannot be written now (read-only medium, another program's lock) can still be
             // read; the record is made at a later start or by the next currency change.
         }
         return settingsCurrency;
     }
-    const int kept = AccountBook::normalisedCurrency(*recorded);
+    const DefaultCurrency kept = AccountBook::normalisedCurrency(*recorded);
     if (kept != settingsCurrency)
         m_mismatch = CurrencyMismatch{kept, settingsCurrency};
     return kept;
@@ -119,13 +119,10 @@ int StartupSequence::journalCurrency(int settingsCurrency)
 
 QString StartupSequence::mismatchNotice(const CurrencyMismatch &mismatch)
 {
-    const auto word = [](int code) {
-        return code == currency::Euro ? QStringLiteral("EURO") : QStringLiteral("FRANC");
-    };
     return QStringLiteral("La devise du journal (%1) ne correspond pas à celle des paramètres (%2) : la "
                           "devise du journal est retenue, les soldes initiaux ont été convertis et les "
                           "paramètres enregistrés.")
-        .arg(word(mismatch.journal), word(mismatch.settings));
+        .arg(mismatch.journal.word(), mismatch.settings.word());
 }
 
 } // namespace talvane

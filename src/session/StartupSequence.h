@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DefaultCurrency.h"
+
 #include <QString>
 #include <optional>
 
@@ -35,8 +37,8 @@ class StartupSequence
 public:
     struct CurrencyMismatch
     {
-        int journal;  // the currency kept
-        int settings; // the one "DeviseDefaut" held
+        DefaultCurrency journal;  // the currency kept
+        DefaultCurrency settings; // the one "DeviseDefaut" held
         bool operator==(const CurrencyMismatch &) const = default;
     };
 
@@ -61,7 +63,7 @@ public:
     static QString mismatchNotice(const CurrencyMismatch &mismatch);
 
 private:
-    int journalCurrency(int settingsCurrency);
+    DefaultCurrency journalCurrency(DefaultCurrency settingsCurrency);
 
     QString m_settingsPath;
     Journal &m_journal;

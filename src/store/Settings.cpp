@@ -195,9 +195,7 @@ StartupValues loadForStartup(const QString &path)
         const QString number = ini.readString(SosSection, sosKey(n));
         values.sosNumbers << (isMissing(number) ? sosDefaults.value(n - 1) : number);
     }
-    values.currency = ini.readInteger(CurrencySection, CurrencyKey, currency::Franc) == currency::Euro
-                          ? currency::Euro
-                          : currency::Franc;
+    values.currency = DefaultCurrency(ini.readInteger(CurrencySection, CurrencyKey, currency::Franc));
 
     values.accounts = readAccountEntries(ini);
     for (int k = 1; k <= book::AccountSlots; ++k) {
@@ -239,8 +237,7 @@ void saveAccounts(const QString &path, const AccountsState &state)
     }
     if (!state.journalChangeMarker.isEmpty())
         ini.writeString(BalancesSection, ChangeMarkerKey, state.journalChangeMarker);
-    ini.writeInteger(CurrencySection, CurrencyKey,
-                     state.currency == currency::Euro ? currency::Euro : currency::Franc);
+    ini.writeInteger(CurrencySection, CurrencyKey, state.currency.code());
     ini.save();
 }
 
@@ -299,7 +296,7 @@ void sauveIni(const QString &path, const SavedState &state)
         ini.writeString(BalancesSection, ChangeMarkerKey, state.journalChangeMarker);
 
     ini.eraseSection(CurrencySection);
-    ini.writeInteger(CurrencySection, CurrencyKey, state.currency);
+    ini.writeInteger(CurrencySection, CurrencyKey, state.currency.code());
     ini.save();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BookLimits.h"
+#include "core/DefaultCurrency.h"
 #include "store/IniFile.h"
 
 #include <QStringList>
@@ -48,9 +49,9 @@ struct StartupValues
     QStringList modes;
     QStringList expensePosts;
     QStringList incomePosts;
-    QStringList rates;      // the 17 rate texts, "ERROR" where a key is missing (the rate box shows it)
-    QStringList sosNumbers; // the 3 numbers, the default number where a key is missing
-    int currency = 0;       // franc or euro; any other code is the franc
+    QStringList rates;        // the 17 rate texts, "ERROR" where a key is missing (the rate box shows it)
+    QStringList sosNumbers;   // the 3 numbers, the default number where a key is missing
+    DefaultCurrency currency; // "Devise": 18 is the euro, any other code the franc
     AccountEntries accounts;
     // Per slot, the balances saved with the journal's change marker; nullopt when either is missing or not
     // a number (the start-up then recomputes that account).
@@ -73,7 +74,7 @@ struct AccountsState
 {
     AccountEntries accounts;
     std::array<StoredBalances, book::AccountSlots> balances{};
-    int currency = 0;
+    DefaultCurrency currency;
     QString journalChangeMarker; // saved with the balances; empty writes none
 };
 
@@ -93,7 +94,7 @@ struct SavedState
     std::array<QString, book::AccountSlots> accountNames;
     std::array<double, book::AccountSlots> realBalances{};
     std::array<double, book::AccountSlots> bankBalances{};
-    int currency = 0;
+    DefaultCurrency currency;
     QString journalChangeMarker; // saved with the balances; empty writes nothing
 };
 

@@ -192,7 +192,7 @@ void TInterets::BtReinitClick()
     LoanBoxes empty;
     LoanCalculator::reset(empty);
     showBoxes(empty);
-    const bool euro = m_accounts.currency() == currency::Euro;
+    const bool euro = m_accounts.currency().isEuro();
     for (QLineEdit *franc : {m_saisiePret, m_remboursement, m_interetsVerses, m_totalRembourse})
         franc->setReadOnly(euro);
     for (QLineEdit *inEuros :

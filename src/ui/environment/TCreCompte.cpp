@@ -191,7 +191,7 @@ void TCreCompte::loadFromAccounts()
         m_form.name(k) = m_accounts.name(k);
         m_form.opening(k) = m_accounts.name(k).isEmpty() ? QString() : m_accounts.openingText(k);
     }
-    m_form.euro = m_accounts.currency() != currency::Franc;
+    m_form.euro = m_accounts.currency().isEuro();
     showForm();
 }
 
@@ -331,7 +331,7 @@ void TCreCompte::BtAnnuleClick()
 {
     guarded(m_prompts, [this] {
         AccountsForm stored = AccountsSettings(m_settingsPath).readBoxes();
-        stored.euro = m_accounts.currency() != currency::Franc;
+        stored.euro = m_accounts.currency().isEuro();
         m_form = stored;
         showForm();
         m_names[0]->setFocus(Qt::OtherFocusReason);

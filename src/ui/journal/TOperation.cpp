@@ -422,7 +422,7 @@ void TOperation::INIT_OPE(Read read)
     selectGridRow(m_month->rowCount() - 1);
     selectToday();
     blankPosts();
-    selectEntryCurrency(defaultCurrency());
+    selectEntryCurrency(defaultCurrency().code());
     m_labDevise->setText(entry::counterWordForEntry(m_devises->currentIndex()));
     showBalance();
 }
@@ -610,9 +610,9 @@ void TOperation::DBGrid1DblClick()
     const bool isDebit = CountedAmount::incremental(*row).isDebit();
     const double amount = CountedAmount::incremental(*row).amount();
     const QString amountText = formatAmount(amount);
-    selectEntryCurrency(defaultCurrency());
+    selectEntryCurrency(defaultCurrency().code());
     const std::optional<entry::Conversion> converted =
-        entry::conversionDevise(amount, defaultCurrency(), defaultCurrency(), m_models.rateList());
+        entry::conversionDevise(amount, defaultCurrency().code(), defaultCurrency(), m_models.rateList());
     const QString counterText = converted ? entry::counterValueText(converted->counterValue) : QString();
 
     if (row->mode == QLatin1String(ChequeMode) && isDebit && row->cheque)
@@ -783,7 +783,7 @@ QString TOperation::account() const
     return m_comboCompte->currentIndex() >= 0 ? m_comboCompte->currentText() : QString();
 }
 
-int TOperation::defaultCurrency() const
+DefaultCurrency TOperation::defaultCurrency() const
 {
     return m_accounts.currency();
 }

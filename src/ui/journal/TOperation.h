@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DefaultCurrency.h"
 #include "core/EntryChecks.h"
 #include "core/Operation.h"
 #include "core/Periods.h"
@@ -104,7 +105,7 @@ private:
     void amountExit(bool debit);
     EntryForm entryForm() const;
     QString account() const;
-    int defaultCurrency() const;
+    DefaultCurrency defaultCurrency() const;
 
     Book &m_book;
     AccountBook &m_accounts;

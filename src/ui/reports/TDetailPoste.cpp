@@ -311,8 +311,7 @@ void TDetailPoste::activate()
         if (m_comboCompte->currentIndex() < 0 && !m_checkTous->isChecked())
             select(m_comboCompte, 0);
     }
-    m_labMonnaie->setText(m_accounts.currency() == currency::Euro ? QStringLiteral("EURO")
-                                                                  : QStringLiteral("FRANC"));
+    m_labMonnaie->setText(m_accounts.currency().word());
     selectToday();
     refillPosts();
     showCaptionedFigure(m_soldePoste, QString());
@@ -424,7 +423,7 @@ void TDetailPoste::BtImprimeClick()
     page.account = selectedAccount();
     page.cumul = m_cumul;
     page.cumulText = m_soldePoste->text();
-    page.euro = m_accounts.currency() == currency::Euro;
+    page.euro = m_accounts.currency().isEuro();
     // Before the first search there are no rows to print.
     if (m_searched.from.isValid()) {
         page.rows = [this, selection = m_searched](const Operation *after) {

@@ -203,8 +203,7 @@ void TReleve::openStatement()
     BusyCursor busy;
     m_journal.open();
     select(m_comboCompte, 0);
-    m_labMonnaie->setText(m_accounts.currency() == currency::Euro ? QStringLiteral("EURO")
-                                                                  : QStringLiteral("FRANC"));
+    m_labMonnaie->setText(m_accounts.currency().word());
     const QDate today = m_clock.today();
     refreshYearList();
     select(m_comboMois, today.month() - 1);
@@ -309,7 +308,7 @@ StatementData TReleve::statement() const
     shown.printedOn = m_clock.today();
     shown.monthName = m_comboMois->currentText();
     shown.account = account();
-    shown.euro = m_accounts.currency() == currency::Euro;
+    shown.euro = m_accounts.currency().isEuro();
     shown.realBalanceText = m_soldeCompte->text();
     shown.realBalance = m_shownRealBalance;
     shown.bankBalanceText = m_soldeBanque->text();

@@ -208,8 +208,7 @@ void TStatis::FormActivate()
 void TStatis::activate()
 {
     m_journal.open();
-    m_labMonnaie->setText(m_accounts.currency() == currency::Euro ? QStringLiteral("EURO")
-                                                                  : QStringLiteral("FRANC"));
+    m_labMonnaie->setText(m_accounts.currency().word());
     refreshYearList();
     select(m_boxAnnee, years::indexOf(m_clock.today().year()));
     refill(m_listePosteDep, m_models.expensePostList());
