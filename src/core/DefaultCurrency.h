@@ -16,9 +16,8 @@ public:
     // The franc, the currency of a new book.
     constexpr DefaultCurrency() = default;
     // A code as stored: 18 is the euro and any other code the franc, as the settings file has always
-    // been read. Implicit, so that a code read from the settings file or the journal becomes the book's
-    // currency where it is handed over.
-    constexpr DefaultCurrency(int code) : m_euro(code == EuroCode) {}
+    // been read. Explicit: a bare number becomes the book's currency only where a stored code is read.
+    constexpr explicit DefaultCurrency(int code) : m_euro(code == EuroCode) {}
     static constexpr DefaultCurrency franc() { return DefaultCurrency(FrancCode); }
     static constexpr DefaultCurrency euro() { return DefaultCurrency(EuroCode); }
 

@@ -131,7 +131,7 @@ Book::Started Book::start(EnvironmentModels &models)
         // A journal that cannot be written now keeps its old binned rows until a start that can.
     }
     m_changes.remember(m_journal, settingsPath());
-    emit historyChanged();
+    tell({}, {});
     return started;
 }
 
@@ -194,9 +194,11 @@ void Book::applyToBalances(const std::vector<Operation> &leaving, const std::vec
         m_accounts.applyOperation(row, balances::Mode::Apply);
 }
 
-void Book::tell(const std::vector<Operation> &leaving, const std::vector<Operation> &entering)
+void Book::tell(const std::vector<Operation> &leaving, const std::vector<Operation> &entering,
+                bool binChanged)
 {
     JournalChange change;
+    change.binChanged = binChanged;
     const std::vector<qint64> entered = numbersOf(entering);
     const std::set<qint64> staying(entered.begin(), entered.end());
     for (const qint64 number : numbersOf(leaving)) {
@@ -205,7 +207,6 @@ void Book::tell(const std::vector<Operation> &leaving, const std::vector<Operati
     }
     change.written = entering;
     emit journalChanged(change);
-    emit historyChanged();
 }
 
 // ---- the journal's writes ----
@@ -257,8 +258,7 @@ bool Book::remove(qint64 number)
         transaction.commit();
     }
     applyToBalances({*old}, {});
-    tell({*old}, {});
-    emit binChanged();
+    tell({*old}, {}, true);
     return true;
 }
 
@@ -394,16 +394,14 @@ QString Book::takeBack(const RecordedAction &action, bool undo)
         transaction.commit();
     }
     applyToBalances(leaving, entering);
-    tell(leaving, entering);
-    if (toBin || fromBin)
-        emit binChanged();
+    tell(leaving, entering, toBin || fromBin);
     return outcome(action, undo);
 }
 
 void Book::forgetHistory()
 {
     m_journal.clearHistory();
-    emit historyChanged();
+    tell({}, {});
 }
 
 // ---- the bin ----
@@ -431,14 +429,13 @@ void Book::restoreFromBin(qint64 number)
         transaction.commit();
     }
     applyToBalances({}, {row});
-    tell({}, {row});
-    emit binChanged();
+    tell({}, {row}, true);
 }
 
 qint64 Book::emptyBin()
 {
     const qint64 emptied = m_journal.emptyBin();
-    emit binChanged();
+    tell({}, {}, true);
     return emptied;
 }
 
@@ -454,7 +451,7 @@ qint64 Book::purgeBin()
         transaction.commit();
     }
     if (purged > 0)
-        emit binChanged();
+        tell({}, {}, true);
     return purged;
 }
 

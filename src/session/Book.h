@@ -127,10 +127,9 @@ public:
     qint64 purgeBin();
 
 signals:
+    // After every action, once its transaction is committed and the balances moved: the one signal the
+    // screens follow.
     void journalChanged(const talvane::JournalChange &change);
-    // What undo and redo would do may have changed.
-    void historyChanged();
-    void binChanged();
 
 public:
     // Points inside the transactions of an undo (its rows taken away, the others not yet put back) and of
@@ -152,7 +151,8 @@ private:
     Operation stored(qint64 number) const;
     QString takeBack(const RecordedAction &action, bool undo);
     void applyToBalances(const std::vector<Operation> &leaving, const std::vector<Operation> &entering);
-    void tell(const std::vector<Operation> &leaving, const std::vector<Operation> &entering);
+    void tell(const std::vector<Operation> &leaving, const std::vector<Operation> &entering,
+              bool binChanged = false);
 
     Journal &m_journal;
     AccountBook &m_accounts;

@@ -6,12 +6,14 @@
 
 namespace talvane {
 
-// What one write did to the journal, for the views that show it: the numbers of the rows that left it,
-// and the rows written (new, put back or changed) as the journal now holds them.
+// What one action of the book did, for the screens that show it: the numbers of the rows that left the
+// journal, the rows written (new, put back or changed) as the journal now holds them, and whether the bin
+// changed. Any action may change what undo and redo would do.
 struct JournalChange
 {
     std::vector<qint64> removed;
     std::vector<Operation> written;
+    bool binChanged = false;
 };
 
 } // namespace talvane

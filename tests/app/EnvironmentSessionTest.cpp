@@ -172,7 +172,7 @@ TEST_F(EnvironmentSessionTest, AHouseholdSetUpThroughTheScreensIsFoundAgainAtThe
         f.prompts.answerNext(true);
         click(accounts, "BtValide");
         EXPECT_TRUE(f.prompts.texts().contains(QStringLiteral("Changement de devise effectué !")));
-        EXPECT_EQ(program().accounts().currency(), toEuro ? 18 : 0);
+        EXPECT_EQ(program().accounts().currency(), DefaultCurrency(toEuro ? 18 : 0));
         EXPECT_NEAR(journalSum(QStringLiteral("COURANT")), toEuro ? -15.2449017237410 : -100.0, 1e-9);
         // Opening balances are written to the cent at each change: 152.45 euros are 1000.0064 francs.
         EXPECT_EQ(program().accounts().openingText(1),
@@ -191,7 +191,7 @@ TEST_F(EnvironmentSessionTest, AHouseholdSetUpThroughTheScreensIsFoundAgainAtThe
     EXPECT_EQ(program().accounts().openingText(2), QStringLiteral("500.50"));
     EXPECT_NEAR(program().accounts().realBalance(1), 900.01, 1e-6);
     EXPECT_NEAR(program().accounts().realBalance(2), 500.5, 1e-6);
-    EXPECT_EQ(program().accounts().currency(), 0);
+    EXPECT_EQ(program().accounts().currency(), DefaultCurrency::franc());
     EXPECT_EQ(program().models().modeList().last(), QStringLiteral("CHEQUE EMPLOI"));
     EXPECT_EQ(program().models().expensePostList().last(), QStringLiteral("Jardinage"));
     EXPECT_EQ(program().models().rate(16), QStringLiteral("7.10"));

@@ -401,7 +401,7 @@ TEST(ProgramStartTest, UnknownCurrencyIsSavedAsFranc)
     ProgramFixture f;
     f.writeIni(Modes + "[DeviseDefaut]\nDevise=7\n");
     ASSERT_TRUE(f.startWithDefaultPassword());
-    EXPECT_EQ(f.program().accounts().currency(), currency::Franc);
+    EXPECT_EQ(f.program().accounts().currency(), DefaultCurrency::franc());
     f.quit();
     EXPECT_EQ(read(f.iniPath(), "DeviseDefaut", "Devise"), QStringLiteral("0"));
 }

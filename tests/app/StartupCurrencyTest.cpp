@@ -75,7 +75,7 @@ TEST_P(JournalCurrencyAtStartTest, JournalRecordWinsAndIsReported)
 
     ASSERT_TRUE(f.startWithDefaultPassword());
     ASSERT_TRUE(f.started());
-    EXPECT_EQ(f.program().accounts().currency(), c.loaded);
+    EXPECT_EQ(f.program().accounts().currency(), DefaultCurrency(c.loaded));
     EXPECT_EQ(f.program().mainWindow().journal().recordedCurrency(), c.loaded)
         << "a journal without a record is given the settings' currency";
     if (c.notice) {
@@ -129,7 +129,7 @@ TEST(JournalCurrencyAtStartRegression, ConvertedJournalWithUnsavedSettingsIsLoad
     ASSERT_TRUE(f.startWithDefaultPassword());
     ASSERT_TRUE(f.started());
     const AccountBook &accounts = f.program().accounts();
-    EXPECT_EQ(accounts.currency(), Euro);
+    EXPECT_EQ(accounts.currency(), DefaultCurrency::euro());
     EXPECT_DOUBLE_EQ(accounts.realBalance(1), -100 * ToEuro);
     EXPECT_DOUBLE_EQ(accounts.bankBalance(1), -100 * ToEuro);
     EXPECT_EQ(f.prompts.last().kind, Kind::Information);

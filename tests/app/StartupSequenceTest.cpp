@@ -48,7 +48,7 @@ TEST_F(StartupSequenceTest, FirstRunWritesAndLoadsTheDefaults)
     EXPECT_EQ(m_models.incomePostList(), settings::defaultIncomePosts());
     EXPECT_EQ(m_models.rateList(), currency::firstRunRates());
     EXPECT_EQ(m_models.sosNumberList(), settings::defaultSosNumbers());
-    EXPECT_EQ(m_accounts.currency(), 0);
+    EXPECT_EQ(m_accounts.currency(), DefaultCurrency::franc());
     EXPECT_TRUE(m_accounts.names().isEmpty());
     EXPECT_TRUE(m_journal.isOpen());
 
@@ -102,7 +102,7 @@ TEST_P(StartupCurrencyTest, OnlyFrancOrEuro)
 {
     m_files.writeIni(Modes + "[DeviseDefaut]\nDevise=" + GetParam().stored + "\n");
     run();
-    EXPECT_EQ(m_accounts.currency(), GetParam().expected);
+    EXPECT_EQ(m_accounts.currency(), DefaultCurrency(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, StartupCurrencyTest,

@@ -93,7 +93,8 @@ TEST(CurrencyTable, EveryRateIsAPositiveNumberOfFrancsForOneHundredOrTenThousand
         ASSERT_TRUE(rate.has_value()) << info.code;
         EXPECT_GT(*rate, 0) << info.code;
         // The same text converts an amount: one quantity of the currency is the rate in francs.
-        EXPECT_NEAR(*currency::toDefault(info.quantity, id, Franc, firstRunRates()), *rate, 1e-9)
+        EXPECT_NEAR(*currency::toDefault(info.quantity, id, DefaultCurrency(Franc), firstRunRates()), *rate,
+                    1e-9)
             << info.code;
     }
 }
@@ -102,21 +103,24 @@ TEST(CurrencyTable, FrancsAndEurosRoundTrip)
 {
     // The inverse is written with fifteen significant digits: the product is 1 to fourteen.
     EXPECT_NEAR(currency::TauxEuro * currency::InverseTauxEuro, 1, 1e-14);
-    EXPECT_NEAR(currency::journalFactor(Euro) * currency::journalFactor(Franc), 1, 1e-14);
+    EXPECT_NEAR(currency::journalFactor(DefaultCurrency(Euro)) *
+                    currency::journalFactor(DefaultCurrency(Franc)),
+                1, 1e-14);
     for (const double amount : {0.01, 1.0, 6.55957, 1234.56, 1e9}) {
-        const double euros = *currency::toDefault(amount, Franc, Euro, firstRunRates());
-        EXPECT_NEAR(*currency::toDefault(euros, Euro, Franc, firstRunRates()), amount, amount * 1e-14);
-        EXPECT_NEAR(currency::counterValue(euros, Euro), amount, amount * 1e-14);
+        const double euros = *currency::toDefault(amount, Franc, DefaultCurrency(Euro), firstRunRates());
+        EXPECT_NEAR(*currency::toDefault(euros, Euro, DefaultCurrency(Franc), firstRunRates()), amount,
+                    amount * 1e-14);
+        EXPECT_NEAR(currency::counterValue(euros, DefaultCurrency(Euro)), amount, amount * 1e-14);
     }
 }
 
 TEST(CurrencyTable, EachCurrencyGivesTheSameValueInFrancsAndInEuros)
 {
     for (int id = 1; id < currency::Count; ++id) {
-        const double francs = *currency::toDefault(250, id, Franc, firstRunRates());
-        const double euros = *currency::toDefault(250, id, Euro, firstRunRates());
-        EXPECT_NEAR(currency::counterValue(francs, Franc), euros, euros * 1e-14) << id;
-        EXPECT_NEAR(currency::counterValue(euros, Euro), francs, francs * 1e-14) << id;
+        const double francs = *currency::toDefault(250, id, DefaultCurrency(Franc), firstRunRates());
+        const double euros = *currency::toDefault(250, id, DefaultCurrency(Euro), firstRunRates());
+        EXPECT_NEAR(currency::counterValue(francs, DefaultCurrency(Franc)), euros, euros * 1e-14) << id;
+        EXPECT_NEAR(currency::counterValue(euros, DefaultCurrency(Euro)), francs, francs * 1e-14) << id;
     }
 }
 
@@ -131,11 +135,11 @@ TEST(CurrencyTable, FirstRunRatesAreTheOnesWrittenToANewSettingsFile)
 
 TEST(CurrencyWords, EuroOrFrancWhateverTheCode)
 {
-    EXPECT_EQ(currency::word(Franc), QStringLiteral("FRANC"));
-    EXPECT_EQ(currency::word(Euro), QStringLiteral("EURO"));
+    EXPECT_EQ(currency::word(DefaultCurrency(Franc)), QStringLiteral("FRANC"));
+    EXPECT_EQ(currency::word(DefaultCurrency(Euro)), QStringLiteral("EURO"));
     // A settings file may hold any number: only 18 is the euro.
-    EXPECT_EQ(currency::word(5), QStringLiteral("FRANC"));
-    EXPECT_EQ(currency::word(-1), QStringLiteral("FRANC"));
+    EXPECT_EQ(currency::word(DefaultCurrency(5)), QStringLiteral("FRANC"));
+    EXPECT_EQ(currency::word(DefaultCurrency(-1)), QStringLiteral("FRANC"));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -164,7 +168,7 @@ TEST_P(ConversionTest, ConvertsWithTheFirstRunRates)
 {
     const ConversionCase &c = GetParam();
     const std::optional<double> result =
-        currency::toDefault(c.amount, c.id, c.defaultCurrency, firstRunRates());
+        currency::toDefault(c.amount, c.id, DefaultCurrency(c.defaultCurrency), firstRunRates());
     ASSERT_TRUE(result.has_value());
     if (c.tolerance == 0) {
         EXPECT_DOUBLE_EQ(*result, c.expected);
@@ -196,7 +200,7 @@ TEST(Conversion, EachCurrencyUsesItsOwnRateForItsOwnQuantity)
         rates << QString::number(k + 1);
     for (int id = 1; id <= currency::ForeignCount; ++id) {
         const double quantity = currency::table()[std::size_t(id)].quantity;
-        const std::optional<double> francs = currency::toDefault(quantity, id, Franc, rates);
+        const std::optional<double> francs = currency::toDefault(quantity, id, DefaultCurrency(Franc), rates);
         ASSERT_TRUE(francs.has_value()) << id;
         EXPECT_NEAR(*francs, id, 1e-12) << id;
     }
@@ -204,16 +208,17 @@ TEST(Conversion, EachCurrencyUsesItsOwnRateForItsOwnQuantity)
 
 TEST(Conversion, FrancsAndEurosNeedNoRate)
 {
-    EXPECT_DOUBLE_EQ(currency::toDefault(10, Franc, Euro, {}).value(), 10 * 0.152449017237410);
-    EXPECT_DOUBLE_EQ(currency::toDefault(10, Euro, Franc, {}).value(), 65.5957);
+    EXPECT_DOUBLE_EQ(currency::toDefault(10, Franc, DefaultCurrency(Euro), {}).value(),
+                     10 * 0.152449017237410);
+    EXPECT_DOUBLE_EQ(currency::toDefault(10, Euro, DefaultCurrency(Franc), {}).value(), 65.5957);
 }
 
 TEST(Conversion, ABrokenRateOnlyStopsItsOwnCurrency)
 {
     QStringList rates = firstRunRates();
     rates[1] = QStringLiteral("ERROR"); // BEF
-    EXPECT_FALSE(currency::toDefault(100, 2, Franc, rates).has_value());
-    EXPECT_DOUBLE_EQ(*currency::toDefault(1, 17, Franc, rates), 6.20);
+    EXPECT_FALSE(currency::toDefault(100, 2, DefaultCurrency(Franc), rates).has_value());
+    EXPECT_DOUBLE_EQ(*currency::toDefault(1, 17, DefaultCurrency(Franc), rates), 6.20);
 }
 
 TEST(Conversion, RateTextsMayCarryBlanksAndExponents)
@@ -221,8 +226,8 @@ TEST(Conversion, RateTextsMayCarryBlanksAndExponents)
     QStringList rates = firstRunRates();
     rates[0] = QStringLiteral(" 4.59 ");
     rates[16] = QStringLiteral("6.2E0");
-    EXPECT_DOUBLE_EQ(*currency::toDefault(2, 1, Franc, rates), 9.18);
-    EXPECT_DOUBLE_EQ(*currency::toDefault(1, 17, Franc, rates), 6.2);
+    EXPECT_DOUBLE_EQ(*currency::toDefault(2, 1, DefaultCurrency(Franc), rates), 9.18);
+    EXPECT_DOUBLE_EQ(*currency::toDefault(1, 17, DefaultCurrency(Franc), rates), 6.2);
 }
 
 struct RefusedRate
@@ -243,8 +248,8 @@ TEST_P(RefusedRateTest, DoesNotConvertInEitherDefault)
 {
     QStringList rates = firstRunRates();
     rates[1] = QString::fromUtf8(GetParam().text); // BEF
-    EXPECT_EQ(currency::toDefault(100, 2, Franc, rates), std::nullopt);
-    EXPECT_EQ(currency::toDefault(100, 2, Euro, rates), std::nullopt);
+    EXPECT_EQ(currency::toDefault(100, 2, DefaultCurrency(Franc), rates), std::nullopt);
+    EXPECT_EQ(currency::toDefault(100, 2, DefaultCurrency(Euro), rates), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(NotNumbers, RefusedRateTest,
@@ -261,25 +266,28 @@ TEST(Conversion, AResultBeyondTheRangeOfADoubleIsRefused)
 {
     QStringList rates = firstRunRates();
     rates[1] = QStringLiteral("1e308");
-    EXPECT_EQ(currency::toDefault(1e10, 2, Franc, rates), std::nullopt);
-    EXPECT_EQ(currency::toDefault(1e10, 2, Euro, rates), std::nullopt);
+    EXPECT_EQ(currency::toDefault(1e10, 2, DefaultCurrency(Franc), rates), std::nullopt);
+    EXPECT_EQ(currency::toDefault(1e10, 2, DefaultCurrency(Euro), rates), std::nullopt);
     // The same rate with a small amount is a real, if strange, rate.
-    EXPECT_NEAR(*currency::toDefault(100, 2, Franc, rates), 1e308, 1e293);
+    EXPECT_NEAR(*currency::toDefault(100, 2, DefaultCurrency(Franc), rates), 1e308, 1e293);
 
     const double huge = std::numeric_limits<double>::max();
-    EXPECT_EQ(currency::toDefault(huge, Euro, Franc, rates), std::nullopt);
-    EXPECT_EQ(currency::toDefault(std::numeric_limits<double>::infinity(), Franc, Franc, rates),
-              std::nullopt);
-    EXPECT_EQ(currency::toDefault(std::numeric_limits<double>::quiet_NaN(), Euro, Euro, rates), std::nullopt);
+    EXPECT_EQ(currency::toDefault(huge, Euro, DefaultCurrency(Franc), rates), std::nullopt);
+    EXPECT_EQ(
+        currency::toDefault(std::numeric_limits<double>::infinity(), Franc, DefaultCurrency(Franc), rates),
+        std::nullopt);
+    EXPECT_EQ(
+        currency::toDefault(std::numeric_limits<double>::quiet_NaN(), Euro, DefaultCurrency(Euro), rates),
+        std::nullopt);
 }
 
 TEST(Conversion, MissingRatesAndUnknownCurrenciesAreRefused)
 {
     const QStringList tooShort = firstRunRates().mid(0, 3);
-    EXPECT_TRUE(currency::toDefault(1, 3, Franc, tooShort).has_value());
-    EXPECT_EQ(currency::toDefault(1, 4, Franc, tooShort), std::nullopt);
-    EXPECT_EQ(currency::toDefault(1, -1, Franc, firstRunRates()), std::nullopt);
-    EXPECT_EQ(currency::toDefault(1, 19, Franc, firstRunRates()), std::nullopt);
+    EXPECT_TRUE(currency::toDefault(1, 3, DefaultCurrency(Franc), tooShort).has_value());
+    EXPECT_EQ(currency::toDefault(1, 4, DefaultCurrency(Franc), tooShort), std::nullopt);
+    EXPECT_EQ(currency::toDefault(1, -1, DefaultCurrency(Franc), firstRunRates()), std::nullopt);
+    EXPECT_EQ(currency::toDefault(1, 19, DefaultCurrency(Franc), firstRunRates()), std::nullopt);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -287,30 +295,33 @@ TEST(Conversion, MissingRatesAndUnknownCurrenciesAreRefused)
 
 TEST(CounterValue, IsTheAmountInTheOtherOfFrancAndEuro)
 {
-    const double oneEuro = *currency::toDefault(6.55957, Franc, Euro, firstRunRates());
-    EXPECT_NEAR(currency::counterValue(oneEuro, Euro), 6.55957, 1e-12);
-    EXPECT_NEAR(currency::counterValue(6.55957, Franc), 1, 1e-12);
-    EXPECT_NEAR(currency::counterValue(100, Franc), 15.2449017237410, 1e-12);
-    EXPECT_EQ(currency::counterValue(0, Euro), 0);
+    const double oneEuro = *currency::toDefault(6.55957, Franc, DefaultCurrency(Euro), firstRunRates());
+    EXPECT_NEAR(currency::counterValue(oneEuro, DefaultCurrency(Euro)), 6.55957, 1e-12);
+    EXPECT_NEAR(currency::counterValue(6.55957, DefaultCurrency(Franc)), 1, 1e-12);
+    EXPECT_NEAR(currency::counterValue(100, DefaultCurrency(Franc)), 15.2449017237410, 1e-12);
+    EXPECT_EQ(currency::counterValue(0, DefaultCurrency(Euro)), 0);
 }
 
 TEST(CounterValue, IsShownWithSevenDigits)
 {
-    const double francs = *currency::toDefault(100, 2, Franc, firstRunRates());
-    EXPECT_EQ(formatAmount(currency::counterValue(francs, Franc), 7), QStringLiteral("2.57"));
-    const double euros = *currency::toDefault(1000000, Franc, Euro, firstRunRates());
-    EXPECT_EQ(formatAmount(currency::counterValue(euros, Euro), 7), QStringLiteral("1000000.00"));
+    const double francs = *currency::toDefault(100, 2, DefaultCurrency(Franc), firstRunRates());
+    EXPECT_EQ(formatAmount(currency::counterValue(francs, DefaultCurrency(Franc)), 7),
+              QStringLiteral("2.57"));
+    const double euros = *currency::toDefault(1000000, Franc, DefaultCurrency(Euro), firstRunRates());
+    EXPECT_EQ(formatAmount(currency::counterValue(euros, DefaultCurrency(Euro)), 7),
+              QStringLiteral("1000000.00"));
 }
 
 TEST(JournalFactor, ConvertsIntoTheNewDefault)
 {
-    EXPECT_EQ(currency::journalFactor(Euro), 0.152449017237410);
-    EXPECT_EQ(currency::journalFactor(Franc), 6.55957);
+    EXPECT_EQ(currency::journalFactor(DefaultCurrency(Euro)), 0.152449017237410);
+    EXPECT_EQ(currency::journalFactor(DefaultCurrency(Franc)), 6.55957);
 
-    const double euros = 100 * currency::journalFactor(Euro);
+    const double euros = 100 * currency::journalFactor(DefaultCurrency(Euro));
     EXPECT_NEAR(euros, 15.2449017237, 1e-10);
     EXPECT_EQ(formatAmount(euros), QStringLiteral("15.24"));
-    EXPECT_EQ(formatAmount(euros * currency::journalFactor(Franc)), QStringLiteral("100.00"));
+    EXPECT_EQ(formatAmount(euros * currency::journalFactor(DefaultCurrency(Franc))),
+              QStringLiteral("100.00"));
 }
 
 struct AmountText
@@ -345,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AmountText, AScientificOpeningBalanceStillReadsBack)
 {
-    const QString text = formatAmount(1000000 * currency::journalFactor(Euro), 5);
+    const QString text = formatAmount(1000000 * currency::journalFactor(DefaultCurrency(Euro)), 5);
     const std::optional<double> value = parseNumber(text);
     ASSERT_TRUE(value.has_value()) << text.toStdString();
     EXPECT_EQ(*value, 152450);

@@ -59,8 +59,8 @@ class AmountExitTest : public ::testing::TestWithParam<ExitCase>
 TEST_P(AmountExitTest, TellsWhatTheBoxAndItsCounterValueBecome)
 {
     const ExitCase &c = GetParam();
-    const entry::AmountExit exit =
-        entry::amountExit(QString::fromLatin1(c.text), c.entryCurrency, c.defaultCurrency, c.rates);
+    const entry::AmountExit exit = entry::amountExit(QString::fromLatin1(c.text), c.entryCurrency,
+                                                     DefaultCurrency(c.defaultCurrency), c.rates);
     EXPECT_STREQ(kindName(exit.kind), kindName(c.kind));
     EXPECT_EQ(exit.counterText, QString::fromLatin1(c.counterText));
 }
@@ -127,7 +127,7 @@ TEST_P(ConversionDeviseTest, GivesTheDefaultCurrencyAmountAndItsCounterValue)
 {
     const ConversionCase &c = GetParam();
     const std::optional<entry::Conversion> result =
-        entry::conversionDevise(c.amount, c.entryCurrency, c.defaultCurrency, c.rates);
+        entry::conversionDevise(c.amount, c.entryCurrency, DefaultCurrency(c.defaultCurrency), c.rates);
     ASSERT_TRUE(result.has_value());
     EXPECT_NEAR(result->amount, c.converted, 1e-9);
     EXPECT_NEAR(result->counterValue, c.counterValue, 1e-9);
@@ -153,15 +153,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConversionDeviseRefusal, NoConversionWithoutAUsableRateOrAKnownCurrency)
 {
-    EXPECT_FALSE(entry::conversionDevise(10, DollarUs, Franc, ratesWith(DollarUs, "ABC")));
-    EXPECT_FALSE(entry::conversionDevise(10, DollarUs, Franc, ratesWith(DollarUs, "0")));
-    EXPECT_FALSE(entry::conversionDevise(10, DollarUs, Franc, ratesWith(DollarUs, "INF")));
-    EXPECT_FALSE(entry::conversionDevise(10, DollarUs, Franc, {})) << "no rate boxes at all";
-    EXPECT_FALSE(entry::conversionDevise(10, 19, Franc, FirstRun)) << "past the euro";
-    EXPECT_FALSE(entry::conversionDevise(10, -1, Franc, FirstRun));
-    EXPECT_FALSE(entry::conversionDevise(1e308, Euro, Franc, FirstRun)) << "an infinite amount";
+    EXPECT_FALSE(entry::conversionDevise(10, DollarUs, DefaultCurrency(Franc), ratesWith(DollarUs, "ABC")));
+    EXPECT_FALSE(entry::conversionDevise(10, DollarUs, DefaultCurrency(Franc), ratesWith(DollarUs, "0")));
+    EXPECT_FALSE(entry::conversionDevise(10, DollarUs, DefaultCurrency(Franc), ratesWith(DollarUs, "INF")));
+    EXPECT_FALSE(entry::conversionDevise(10, DollarUs, DefaultCurrency(Franc), {})) << "no rate boxes at all";
+    EXPECT_FALSE(entry::conversionDevise(10, 19, DefaultCurrency(Franc), FirstRun)) << "past the euro";
+    EXPECT_FALSE(entry::conversionDevise(10, -1, DefaultCurrency(Franc), FirstRun));
+    EXPECT_FALSE(entry::conversionDevise(1e308, Euro, DefaultCurrency(Franc), FirstRun))
+        << "an infinite amount";
     // The amount itself fits, but its counter-value in francs does not.
-    EXPECT_FALSE(entry::conversionDevise(1.7e308, Euro, Euro, FirstRun));
+    EXPECT_FALSE(entry::conversionDevise(1.7e308, Euro, DefaultCurrency(Euro), FirstRun));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -200,10 +201,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CounterWord, NamesTheOtherOfFrancAndEuro)
 {
-    EXPECT_EQ(entry::counterWord(Franc), QStringLiteral("EURO"));
-    EXPECT_EQ(entry::counterWord(Euro), QStringLiteral("FRANC"));
+    EXPECT_EQ(entry::counterWord(DefaultCurrency(Franc)), QStringLiteral("EURO"));
+    EXPECT_EQ(entry::counterWord(DefaultCurrency(Euro)), QStringLiteral("FRANC"));
     // Any code but the euro's is the franc, as in the settings file.
-    EXPECT_EQ(entry::counterWord(5), QStringLiteral("EURO"));
+    EXPECT_EQ(entry::counterWord(DefaultCurrency(5)), QStringLiteral("EURO"));
 }
 
 TEST(CounterWord, AfterAChangeOfEntryCurrencyOnlyTheEuroShowsFrancs)

@@ -134,8 +134,9 @@ TEST_P(LoanExampleTest, GivesTheBooksFigures)
     const Example &example = GetParam();
     LoanCalculator calculator;
     LoanBoxes boxes = example.input;
-    const LoanOutcome outcome =
-        example.loan ? calculator.loan(boxes, example.defaultCurrency) : calculator.savings(boxes);
+    const LoanOutcome outcome = example.loan
+                                    ? calculator.loan(boxes, DefaultCurrency(example.defaultCurrency))
+                                    : calculator.savings(boxes);
     EXPECT_EQ(outcome, LoanOutcome{});
     EXPECT_EQ(boxes, example.expected);
     EXPECT_EQ(calculator.lastWasLoan(), example.loan);
@@ -215,7 +216,8 @@ TEST_P(LoanMessageTest, TellsEachBadInputAndComputesNothing)
     const MessageCase &c = GetParam();
     LoanCalculator calculator;
     LoanBoxes boxes = c.input;
-    const LoanOutcome outcome = c.loan ? calculator.loan(boxes, currency::Franc) : calculator.savings(boxes);
+    const LoanOutcome outcome =
+        c.loan ? calculator.loan(boxes, DefaultCurrency::franc()) : calculator.savings(boxes);
     EXPECT_EQ(outcome, c.outcome);
     EXPECT_EQ(boxes, c.expected);
 }
@@ -315,7 +317,7 @@ TEST(LoanCalculatorTest, TheLoanAndSavingsMessagesForAWrongRateDiffer)
     for (const char *rate : {"0", "150"}) {
         LoanCalculator calculator;
         LoanBoxes loanBoxes = typed("100000", rate, "10");
-        const LoanOutcome loan = calculator.loan(loanBoxes, currency::Franc);
+        const LoanOutcome loan = calculator.loan(loanBoxes, DefaultCurrency::franc());
         LoanCalculator other;
         LoanBoxes savingsBoxes = typed("", rate, "10", "1000");
         const LoanOutcome savings = other.savings(savingsBoxes);
@@ -373,8 +375,9 @@ TEST_P(LoanSequenceTest, RefusesTheOtherKindUntilTheBoxesAreEmptied)
         }
         const LoanBoxes before = boxes;
         const bool lastWasLoan = calculator.lastWasLoan();
-        const LoanOutcome outcome =
-            step == Step::Loan ? calculator.loan(boxes, sequence.defaultCurrency) : calculator.savings(boxes);
+        const LoanOutcome outcome = step == Step::Loan
+                                        ? calculator.loan(boxes, DefaultCurrency(sequence.defaultCurrency))
+                                        : calculator.savings(boxes);
         ASSERT_LT(calculation, sequence.refused.size());
         const bool refused = sequence.refused[calculation++];
         EXPECT_EQ(outcome.refused, refused) << "calculation " << calculation;
@@ -415,7 +418,7 @@ TEST(LoanCalculatorTest, ALoanOverAnInterestOfUnknownKindIsRefusedBeforeAnyCalcu
     LoanCalculator calculator;
     LoanBoxes boxes = typed("100000", "5", "10");
     boxes.interestFranc = QStringLiteral("12");
-    EXPECT_TRUE(calculator.loan(boxes, currency::Franc).refused);
+    EXPECT_TRUE(calculator.loan(boxes, DefaultCurrency::franc()).refused);
 }
 
 // ---- the euro column ----
@@ -448,7 +451,7 @@ TEST(LoanCalculatorTest, TheEuroColumnIsTheFrancColumnDividedByTheRateToTheCent)
                     LoanCalculator calculator;
                     LoanBoxes boxes =
                         fromPayment ? typed("", percent, years, amount) : typed(amount, percent, years);
-                    ASSERT_EQ(calculator.loan(boxes, currency::Franc), LoanOutcome{})
+                    ASSERT_EQ(calculator.loan(boxes, DefaultCurrency::franc()), LoanOutcome{})
                         << amount << " " << percent << " " << years;
                     const auto pairs = {std::pair{boxes.paymentFranc, boxes.paymentEuro},
                                         std::pair{boxes.interestFranc, boxes.interestEuro},

@@ -144,12 +144,12 @@ TEST(AccountBookTest, CurrencyIsFrancOrEuro)
 {
     AccountBook book;
     QSignalSpy changed(&book, &AccountBook::currencyChanged);
-    book.setCurrency(18);
-    EXPECT_EQ(book.currency(), currency::Euro);
+    book.setCurrency(DefaultCurrency(18));
+    EXPECT_EQ(book.currency(), DefaultCurrency::euro());
     for (int code : {7, 1, -3, 19})
-        EXPECT_EQ(AccountBook::normalisedCurrency(code), currency::Franc) << code;
-    book.setCurrency(5);
-    EXPECT_EQ(book.currency(), currency::Franc);
+        EXPECT_EQ(AccountBook::normalisedCurrency(code), DefaultCurrency::franc()) << code;
+    book.setCurrency(DefaultCurrency(5));
+    EXPECT_EQ(book.currency(), DefaultCurrency::franc());
     EXPECT_EQ(changed.count(), 2);
 }
 

@@ -37,7 +37,7 @@ TEST_P(StoredBalanceText, AccountsScreenStoresBalancesWithTwoDecimalsLikeTheQuit
     const QString path = dir.filePath(QStringLiteral("Talvane.INI"));
     AccountBook::SlotArray table{};
     table[0] = {QStringLiteral("COURANT"), QStringLiteral("0"), {c.value, c.value}};
-    AccountsSettings(path).store(table, 0, QString());
+    AccountsSettings(path).store(table, DefaultCurrency::franc(), QString());
     const IniFile ini(path);
     EXPECT_EQ(ini.readString(QStringLiteral("Soldes"), QStringLiteral("CptReel1")),
               QString::fromLatin1(c.text));
@@ -82,7 +82,7 @@ TEST_F(AccountsSettingsTest, StoreReplacesTheThreeSectionsAndKeepsTheOthers)
     AccountBook::SlotArray table{};
     table[0] = {QStringLiteral("COURANT"), QStringLiteral("100"), {90.5, 100}};
     table[1] = {QStringLiteral("LIVRET"), QStringLiteral("1e3"), {-0.25, 0}};
-    AccountsSettings(path()).store(table, 18, QStringLiteral("id:42"));
+    AccountsSettings(path()).store(table, DefaultCurrency::euro(), QStringLiteral("id:42"));
 
     const IniFile ini(path());
     EXPECT_EQ(ini.readString(QStringLiteral("Depenses"), QStringLiteral("1")), QStringLiteral("Loyer"));
@@ -105,7 +105,7 @@ TEST_F(AccountsSettingsTest, ANameThatCannotBeWrittenLeavesTheFileUnchanged)
     AccountBook::SlotArray table{};
     table[0] = {QStringLiteral("A"), QStringLiteral("1"), {}};
     table[1] = {QStringLiteral("ŒUVRE€ЖЖ"), QStringLiteral("1"), {}}; // Ж has no cp1252 form
-    EXPECT_THROW(AccountsSettings(path()).store(table, 0, QString()), UserError);
+    EXPECT_THROW(AccountsSettings(path()).store(table, DefaultCurrency::franc(), QString()), UserError);
     EXPECT_EQ(read(), before);
 }
 

@@ -502,7 +502,7 @@ TEST_F(AccountsValidationTest, CancelledCurrencyChangeRestoresTheFrancAndStillVa
     EXPECT_FALSE(bench.form.euro);
     EXPECT_EQ(focused, 1);
     EXPECT_EQ(bench.journal.rows().front().debit, 10.0);
-    EXPECT_EQ(bench.accounts.currency(), currency::Franc);
+    EXPECT_EQ(bench.accounts.currency(), DefaultCurrency::franc());
     EXPECT_EQ(ini("Comptes", QStringLiteral("NOM2")), QStringLiteral("B"));
     EXPECT_EQ(ini("DeviseDefaut", QStringLiteral("Devise")), QStringLiteral("0"));
 }
@@ -521,7 +521,7 @@ TEST_F(AccountsValidationTest, CurrencyChangeIsKeptWhenALaterCheckFailsAndNeverR
     const double f = currency::InverseTauxEuro;
     EXPECT_EQ(messages(), QStringList({CurrencyChanged, Gap}));
     EXPECT_DOUBLE_EQ(*bench.journal.rows().front().debit, 100 * f);
-    EXPECT_EQ(bench.accounts.currency(), currency::Euro);
+    EXPECT_EQ(bench.accounts.currency(), DefaultCurrency::euro());
     EXPECT_DOUBLE_EQ(bench.accounts.realBalance(1), (12345.67 - 100) * f);
     EXPECT_EQ(bench.form.opening(1), QStringLiteral("1882.09"));
     EXPECT_EQ(bench.form.opening(3), QStringLiteral("0.15"));
@@ -578,7 +578,7 @@ TEST_F(AccountsValidationTest, ConversionCancelledInItsProgressChangesNothing)
     EXPECT_FALSE(bench.form.euro);
     EXPECT_EQ(bench.form.opening(1), QStringLiteral("100"));
     EXPECT_EQ(bench.journal.rows().front().debit, 10.0);
-    EXPECT_EQ(bench.accounts.currency(), currency::Franc);
+    EXPECT_EQ(bench.accounts.currency(), DefaultCurrency::franc());
     EXPECT_EQ(bench.accounts.balances(1), (BalancePair{90, 100}));
     EXPECT_EQ(ini("DeviseDefaut", QStringLiteral("Devise")), QStringLiteral("0"));
     EXPECT_NE(bench.iniBytes(), before); // the accounts themselves were validated

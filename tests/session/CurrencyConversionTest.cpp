@@ -58,7 +58,7 @@ protected:
     convert(int currency, const CurrencyConversion::Runner &runner = CurrencyConversion::runDirectly)
     {
         return CurrencyConversion(table, bench.accounts, bench.iniPath())
-            .convert(currency, bench.form.openings, runner);
+            .convert(DefaultCurrency(currency), bench.form.openings, runner);
     }
 
     AccountsBench bench;
@@ -83,7 +83,7 @@ TEST_F(CurrencyConversionTest, EverythingFollowsTheJournalIntoEuros)
     EXPECT_DOUBLE_EQ(*rows[1].credit, 50 * ToEuro);
     EXPECT_EQ(table.recordedCurrency(), currency::Euro);
 
-    EXPECT_EQ(bench.accounts.currency(), currency::Euro);
+    EXPECT_EQ(bench.accounts.currency(), DefaultCurrency::euro());
     EXPECT_DOUBLE_EQ(bench.accounts.realBalance(1), 12245.67 * ToEuro);
     EXPECT_DOUBLE_EQ(bench.accounts.bankBalance(1), 12345.67 * ToEuro);
     EXPECT_DOUBLE_EQ(bench.accounts.bankBalance(2), 50 * ToEuro);
@@ -110,7 +110,7 @@ TEST_F(CurrencyConversionTest, BackToFrancsGivesTheSameAmountsWithinFloatingPrec
 
     EXPECT_NEAR(*bench.journal.rows().front().debit, 100.0, 1e-9);
     EXPECT_NEAR(bench.accounts.realBalance(1), -100.0, 1e-9);
-    EXPECT_EQ(bench.accounts.currency(), currency::Franc);
+    EXPECT_EQ(bench.accounts.currency(), DefaultCurrency::franc());
     EXPECT_EQ(bench.ini(QStringLiteral("DeviseDefaut"), QStringLiteral("Devise")), QStringLiteral("0"));
 }
 
@@ -125,8 +125,9 @@ TEST_F(CurrencyConversionTest, AnUnreadableOpeningBoxLeavesOnlyItselfUnconverted
                            QStringLiteral("abc"),  QStringLiteral("-50")};
 
     CurrencyConversion conversion(table, bench.accounts, bench.iniPath());
-    EXPECT_EQ(conversion.convert(currency::Euro, bench.form.openings, CurrencyConversion::runDirectly),
-              CurrencyConversion::Outcome::OpeningNotConverted);
+    EXPECT_EQ(
+        conversion.convert(DefaultCurrency::euro(), bench.form.openings, CurrencyConversion::runDirectly),
+        CurrencyConversion::Outcome::OpeningNotConverted);
 
     const AccountsForm::Texts expected{QStringLiteral("15.24"), QString(),
                                        QStringLiteral("12,5"),  QStringLiteral("30.49"),
@@ -153,7 +154,7 @@ TEST_F(CurrencyConversionTest, CancelledWhileRunningChangesNothing)
     EXPECT_EQ(outcome, CurrencyConversion::Outcome::Cancelled);
     EXPECT_EQ(*bench.journal.rows().front().debit, 10.0);
     EXPECT_EQ(bench.accounts.allSlots(), slotTable);
-    EXPECT_EQ(bench.accounts.currency(), currency::Franc);
+    EXPECT_EQ(bench.accounts.currency(), DefaultCurrency::franc());
     EXPECT_EQ(bench.form, form);
     EXPECT_EQ(bench.iniBytes(), before);
 }
@@ -169,7 +170,7 @@ TEST_F(CurrencyConversionTest, AConvertedJournalIsKeptWhenTheDisplayReportsACanc
     });
 
     EXPECT_EQ(outcome, CurrencyConversion::Outcome::Converted);
-    EXPECT_EQ(bench.accounts.currency(), currency::Euro);
+    EXPECT_EQ(bench.accounts.currency(), DefaultCurrency::euro());
     EXPECT_EQ(bench.ini(QStringLiteral("DeviseDefaut"), QStringLiteral("Devise")), QStringLiteral("18"));
 }
 
@@ -184,7 +185,8 @@ TEST_F(CurrencyConversionTest, AReadOnlySettingsFileStillLeavesTheAccountsInTheJ
 
     EXPECT_EQ(bench.iniBytes(), before);
     EXPECT_DOUBLE_EQ(*bench.journal.rows().front().debit, 10 * ToEuro);
-    EXPECT_EQ(bench.accounts.currency(), currency::Euro); // no second conversion at the next validation
+    EXPECT_EQ(bench.accounts.currency(),
+              DefaultCurrency::euro()); // no second conversion at the next validation
     EXPECT_DOUBLE_EQ(bench.accounts.realBalance(1), 90 * ToEuro);
     EXPECT_EQ(bench.form.opening(1), QStringLiteral("15.24"));
 }

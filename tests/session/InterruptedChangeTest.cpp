@@ -79,7 +79,7 @@ TEST_F(InterruptedChangeTest, CurrencyChangeKilledAfterTheJournalIsCompletedAtTh
     restart();
     EXPECT_TRUE(completed);
     EXPECT_FALSE(notice.isEmpty());
-    EXPECT_EQ(accounts.currency(), currency::Euro);
+    EXPECT_EQ(accounts.currency(), DefaultCurrency::euro());
     EXPECT_EQ(accounts.openingText(1), QStringLiteral("152.45"));
     EXPECT_EQ(accounts.openingText(2), QStringLiteral("7.62"));
     EXPECT_NEAR(accounts.realBalance(1), 152.45 - 100 * ToEuro, 1e-9);

@@ -204,7 +204,7 @@ settings::SavedState sampleState()
     state.realBalances[1] = 1234.5;
     state.bankBalances[1] = 0.1 + 0.2;
     state.realBalances[2] = 999; // slot 3 is free: its balances are not written
-    state.currency = 18;
+    state.currency = DefaultCurrency::euro();
     state.journalChangeMarker = QStringLiteral("42");
     return state;
 }
@@ -360,7 +360,7 @@ TEST_F(SettingsFixture, StartupReadsEveryValueTyped)
     EXPECT_EQ(values.rates.last(), QStringLiteral("6.05"));
     EXPECT_EQ(values.sosNumbers, QStringList({settings::defaultSosNumbers().at(0), "3615",
                                               settings::defaultSosNumbers().at(2)}));
-    EXPECT_EQ(values.currency, currency::Euro);
+    EXPECT_EQ(values.currency, DefaultCurrency::euro());
     EXPECT_EQ(values.accounts[0], (settings::AccountEntry{"COURANT", "100"}));
     EXPECT_EQ(values.accounts[1], settings::AccountEntry{});
     EXPECT_EQ(values.accounts[2], (settings::AccountEntry{"LIVRET", "-5.5"}));

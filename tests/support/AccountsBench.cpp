@@ -38,7 +38,7 @@ void AccountsBench::declare(const std::vector<Account> &list, int currency, std:
     }
     form.euro = currency == currency::Euro;
     accounts.setSlots(slotTable);
-    accounts.setCurrency(currency);
+    accounts.setCurrency(DefaultCurrency(currency));
 }
 
 void AccountsBench::declareNumbered(int count)

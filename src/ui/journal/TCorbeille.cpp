@@ -102,8 +102,8 @@ TCorbeille::TCorbeille(Book &book, Prompts &prompts, Help &help, QWidget *parent
     connect(m_retour, &QPushButton::clicked, this, handle(&TCorbeille::BtRetourClick));
     returnOnEscape(this, handle(&TCorbeille::BtRetourClick));
     // Another window's delete or undo changes the bin while this one is open.
-    connect(&m_book, &Book::binChanged, this, [this] {
-        if (isVisible())
+    connect(&m_book, &Book::journalChanged, this, [this](const JournalChange &change) {
+        if (change.binChanged && isVisible())
             guarded(m_prompts, [this] { refresh(); });
     });
 }

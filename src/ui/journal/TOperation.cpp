@@ -337,10 +337,11 @@ void TOperation::connectHandlers()
     connect(undoKey, &QShortcut::activated, this, handle(&TOperation::BtAnnulerClick));
     auto *redoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), this);
     connect(redoKey, &QShortcut::activated, this, handle(&TOperation::BtRetablirClick));
-    // The month view follows every write of the book, whoever made it.
-    connect(&m_book, &Book::journalChanged, m_month,
-            qOverload<const JournalChange &>(&JournalMonthModel::follow));
-    connect(&m_book, &Book::historyChanged, this, [this] { guarded(m_prompts, [this] { showHistory(); }); });
+    // The month view follows every write of the book, whoever made it; undo and redo say what they would do.
+    connect(&m_book, &Book::journalChanged, this, [this](const JournalChange &change) {
+        m_month->follow(change);
+        guarded(m_prompts, [this] { showHistory(); });
+    });
     connect(m_aide, &QPushButton::clicked, this, handle(&TOperation::BtAideClick));
     connect(m_retour, &QPushButton::clicked, this, handle(&TOperation::BtRetourClick));
     returnOnEscape(this, handle(&TOperation::BtRetourClick));

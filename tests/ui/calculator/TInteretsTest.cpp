@@ -152,7 +152,7 @@ TEST_F(TInteretsTest, TypingStopsAtEachBoxsLimitButTheProgramsTextsAreNeverCut)
 TEST_F(TInteretsTest, ResetEmptiesEveryBoxAndLetsTheDefaultCurrencysColumnBeTyped)
 {
     for (const int currencyCode : {currency::Franc, currency::Euro}) {
-        accounts.setCurrency(currencyCode);
+        accounts.setCurrency(DefaultCurrency(currencyCode));
         if (currencyCode == currency::Franc)
             open();
         else

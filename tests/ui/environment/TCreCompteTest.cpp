@@ -161,7 +161,7 @@ TEST_F(TCreCompteTest, ShowsTheAccountsAndCurrencyTheStartUpLoaded)
 
     // Loaded again after a later start-up.
     bench.accounts.setName(3, QStringLiteral("TITRES"));
-    bench.accounts.setCurrency(currency::Franc);
+    bench.accounts.setCurrency(DefaultCurrency::franc());
     screen().loadFromAccounts();
     EXPECT_EQ(nameBox(3)->text(), QStringLiteral("TITRES"));
     EXPECT_TRUE(franc()->isChecked());
@@ -391,7 +391,7 @@ TEST_F(TCreCompteTest, CurrencyChangeShowsConvertedOpeningsWhole)
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Changement de devise effectué !")});
     EXPECT_EQ(openingBox(1)->text(), QStringLiteral("152449017.24")); // longer than the typing limit
     EXPECT_DOUBLE_EQ(*bench.journal.rows().front().debit, 100 * currency::InverseTauxEuro);
-    EXPECT_EQ(bench.accounts.currency(), currency::Euro);
+    EXPECT_EQ(bench.accounts.currency(), DefaultCurrency::euro());
     EXPECT_EQ(bench.ini(QStringLiteral("Comptes"), QStringLiteral("SOLDE1")), QStringLiteral("152449017.24"));
     EXPECT_EQ(bench.ini(QStringLiteral("DeviseDefaut"), QStringLiteral("Devise")), QStringLiteral("18"));
     EXPECT_FALSE(screen().isVisible());

@@ -499,7 +499,7 @@ TEST_F(StatementScreenTest, OpensOnTodaysMonthOfTheFirstAccountWithItsBalances)
 
 TEST_F(StatementScreenTest, EuroBookShowsEuro)
 {
-    accounts.setCurrency(currency::Euro);
+    accounts.setCurrency(DefaultCurrency::euro());
     open();
     EXPECT_EQ(control<QLabel>(screen(), "LabMonnaie")->text(), QStringLiteral("EURO"));
 }

@@ -193,7 +193,7 @@ TEST_F(TDetailPosteTest, EachOpeningGoesBackToTodayAndTakesTheCurrentPostsAndCur
     EXPECT_TRUE(gridRows().isEmpty());
 
     models.setExpensePosts({Jardin, Nourriture});
-    accounts.setCurrency(currency::Euro);
+    accounts.setCurrency(DefaultCurrency::euro());
     reopen();
     EXPECT_EQ(combo("BoxJourDeb")->currentText(), QStringLiteral("15"));
     EXPECT_EQ(combo("BoxMoisDeb")->currentText(), QStringLiteral("03"));
@@ -442,7 +442,7 @@ TEST_F(TDetailPosteTest, PrintsTousComptesAndAPositiveAmountInGreenInEuros)
 {
     add(credit(Courant, QDate(1999, 3, 15), 1000.0, Salaires));
     add(credit(Epargne, QDate(1999, 3, 15), 20.0, Salaires));
-    accounts.setCurrency(currency::Euro);
+    accounts.setCurrency(DefaultCurrency::euro());
     open();
     clickTous();
     choose("ListePostesRec", Salaires);

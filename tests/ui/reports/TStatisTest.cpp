@@ -178,7 +178,7 @@ TEST_F(TStatisTest, TheCurrencyLabelFollowsTheDefaultCurrencyAtEachOpening)
 {
     open();
     EXPECT_EQ(label("LabMonnaie"), QStringLiteral("FRANC"));
-    accounts.setCurrency(currency::Euro);
+    accounts.setCurrency(DefaultCurrency::euro());
     screen().hide();
     WindowActivation(screen()).activateElsewhere();
     screen().show();
