@@ -442,6 +442,8 @@ qint64 Book::emptyBin()
 qint64 Book::purgeBin()
 {
     const QDateTime keptFrom(m_clock.today().addDays(-m_binDays), QTime(0, 0));
+    if (!m_journal.hasBinnedBefore(keptFrom))
+        return 0;
     qint64 purged = 0;
     {
         JournalTransaction transaction(m_journal);

@@ -173,6 +173,9 @@ public:
     // change marker: no operation changes.
     qint64 emptyBin();
     qint64 purgeBin(const QDateTime &keptFrom);
+    // Whether a row of the bin was deleted before `keptFrom`: one read, so that a start with nothing to
+    // purge writes nothing.
+    bool hasBinnedBefore(const QDateTime &keptFrom) const;
 
     // Deletes every row of account, chunkSize() rows at a time, calling progress before the first
     // chunk and after each one. When progress returns false (or throws), every row is put back and

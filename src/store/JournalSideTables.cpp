@@ -275,6 +275,14 @@ bool Journal::dropFromBin(qint64 number)
     return dropped;
 }
 
+bool Journal::hasBinnedBefore(const QDateTime &keptFrom) const
+{
+    if (!d->sideTables)
+        return false;
+    return d->count(QStringLiteral("SELECT EXISTS (SELECT 1 FROM CORBEILLE WHERE SUPPRIMEE_LE < ?)"),
+                    {journal::storedTime(keptFrom)}, Reading) > 0;
+}
+
 qint64 Journal::emptyBin()
 {
     return purgeBin(QDateTime());
