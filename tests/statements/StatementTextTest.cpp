@@ -36,8 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  QByteArray("\xEF\xBB\xBF"
                                             "Libell\xC3\xA9;10,30\xE2\x82\xAC"),
                                  Encoding::Utf8WithMark, "Libellé;10,30€"},
-                      DecodeCase{"Utf8", QByteArray("Libell\xC3\xA9;D\xC3\xA9" "bit"), Encoding::Utf8,
-                                 "Libellé;Débit"},
+                      DecodeCase{"Utf8",
+                                 QByteArray("Libell\xC3\xA9;D\xC3\xA9"
+                                            "bit"),
+                                 Encoding::Utf8, "Libellé;Débit"},
                       DecodeCase{"Ascii", QByteArray("Date;Montant"), Encoding::Utf8, "Date;Montant"},
                       // The euro of ISO-8859-15 is A4; cp1252 would read it as a currency sign.
                       DecodeCase{"Iso885915", QByteArray("Pr\xE9l\xE8vement;10,30\xA4"), Encoding::Iso885915,
