@@ -1,5 +1,7 @@
 #include "statements/CsvPresets.h"
 
+#include "statements/StatementAmount.h"
+
 namespace talvane::statements {
 
 namespace {
@@ -137,6 +139,15 @@ std::vector<CsvPreset> makePresets()
     ca.credit = QStringLiteral("credit euros");
     presets.push_back(ca);
 
+    CsvPreset fortuneo = preset(QStringLiteral("Fortuneo"),
+                                {"date operation", "date valeur", "libelle", "debit", "credit"}, Dmy);
+    fortuneo.booking = QStringLiteral("date operation");
+    fortuneo.value = QStringLiteral("date valeur");
+    fortuneo.label = QStringList{"libelle"};
+    fortuneo.debit = QStringLiteral("debit");
+    fortuneo.credit = QStringLiteral("credit");
+    presets.push_back(fortuneo);
+
     CsvPreset lbp = preset(QStringLiteral("La Banque Postale"), {"date", "libelle", "montant euros"}, Dmy);
     lbp.booking = QStringLiteral("date");
     lbp.label = QStringList{"libelle"};
@@ -146,7 +157,66 @@ std::vector<CsvPreset> makePresets()
     return presets;
 }
 
+bool isDate(const QString &text)
+{
+    return readDate(text, DateOrder::DayMonthYear).isValid();
+}
+
+bool isAmount(const QString &text)
+{
+    return readAmount(text, DecimalMark::Comma).cents.has_value();
+}
+
+std::vector<CsvPreset> makeHeaderlessPresets()
+{
+    const auto c = positionalColumn;
+    std::vector<CsvPreset> presets;
+
+    CsvPreset lcl = preset(QStringLiteral("LCL"), {}, DateOrder::DayMonthYear);
+    lcl.booking = c(0);
+    lcl.amount = c(1);
+    lcl.type = c(2);
+    lcl.label = QStringList{c(4), c(5)};
+    lcl.minimumFields = 7;
+    lcl.shape = [](const QStringList &f) { return f.size() >= 7 && isDate(f[0]) && isAmount(f[1]); };
+    presets.push_back(lcl);
+
+    CsvPreset ing = preset(QStringLiteral("ING"), {}, DateOrder::DayMonthYear);
+    ing.booking = c(0);
+    ing.label = QStringList{c(1)};
+    ing.amount = c(3);
+    ing.currency = c(4);
+    ing.shape = [](const QStringList &f) {
+        return f.size() == 5 && isDate(f[0]) && f[2].trimmed().isEmpty() && isAmount(f[3]) &&
+               f[4].trimmed().size() == 3;
+    };
+    presets.push_back(ing);
+
+    CsvPreset bnp = preset(QStringLiteral("BNP Paribas (ancien export)"), {}, DateOrder::DayMonthYear);
+    bnp.booking = c(0);
+    bnp.label = QStringList{c(3)};
+    bnp.amount = c(4);
+    bnp.htmlEntities = true;
+    bnp.shape = [](const QStringList &f) {
+        return f.size() == 5 && isDate(f[0]) && !f[1].trimmed().isEmpty() && isAmount(f[4]);
+    };
+    presets.push_back(bnp);
+
+    return presets;
+}
+
 } // namespace
+
+QString positionalColumn(int position)
+{
+    return QStringLiteral("c%1").arg(position);
+}
+
+const std::vector<CsvPreset> &headerlessPresets()
+{
+    static const std::vector<CsvPreset> presets = makeHeaderlessPresets();
+    return presets;
+}
 
 const std::vector<CsvPreset> &csvPresets()
 {

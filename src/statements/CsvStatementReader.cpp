@@ -4,6 +4,7 @@
 #include "statements/StatementAmount.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace talvane::statements {
 
@@ -35,6 +36,44 @@ bool isBlank(const CsvRecord &record)
 QString simplified(const QString &text)
 {
     return text.simplified();
+}
+
+// The headerless preset whose row shape most of the file's non-blank records have.
+std::optional<CsvPreset> presetByShape(const std::vector<CsvRecord> &records)
+{
+    const CsvPreset *best = nullptr;
+    int bestCount = 0;
+    int nonBlank = 0;
+    for (const CsvRecord &record : records)
+        nonBlank += isBlank(record) ? 0 : 1;
+    for (const CsvPreset &preset : headerlessPresets()) {
+        const int count = int(std::count_if(records.begin(), records.end(), [&](const CsvRecord &record) {
+            return preset.shape(record.fields);
+        }));
+        if (count > bestCount) {
+            best = &preset;
+            bestCount = count;
+        }
+    }
+    if (!best || bestCount * 2 < nonBlank)
+        return std::nullopt;
+    return *best;
+}
+
+// "Cr&amp;eacute;dit" as one bank's older export writes "Crédit": escaped twice.
+QString withoutHtmlEntities(QString text)
+{
+    static const std::pair<const char *, const char *> entities[] = {
+        {"&eacute;", "é"}, {"&egrave;", "è"}, {"&ecirc;", "ê"}, {"&agrave;", "à"}, {"&acirc;", "â"},
+        {"&ccedil;", "ç"}, {"&ocirc;", "ô"},  {"&ucirc;", "û"}, {"&icirc;", "î"},  {"&ugrave;", "ù"},
+        {"&quot;", "\""},  {"&#39;", "'"},    {"&apos;", "'"},  {"&lt;", "<"},     {"&gt;", ">"},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        for (const auto &[entity, character] : entities)
+            text.replace(QString::fromUtf8(entity), QString::fromUtf8(character));
+    }
+    return text;
 }
 
 class Columns
@@ -75,10 +114,23 @@ CsvReading readCsvStatement(const QByteArray &bytes)
     std::size_t first = 0;
     for (; first < split.records.size() && !reading.preset; ++first)
         reading.preset = presetOf(split.records[first].fields);
-    if (!reading.preset)
-        return reading;
+    QStringList header;
+    if (reading.preset) {
+        header = split.records[first - 1].fields;
+    } else {
+        // No header: the rows' shape may still tell a known export; its columns are named by position.
+        reading.preset = presetByShape(split.records);
+        if (!reading.preset)
+            return reading;
+        first = 0;
+        qsizetype widest = 0;
+        for (const CsvRecord &record : split.records)
+            widest = std::max(widest, record.fields.size());
+        for (int i = 0; i < widest; ++i)
+            header << positionalColumn(i);
+    }
     const CsvPreset &preset = *reading.preset;
-    const Columns columns(split.records[first - 1].fields);
+    const Columns columns(header);
     const std::vector<CsvRecord> rows(split.records.begin() + qsizetype(first), split.records.end());
 
     // The decimal mark of each amount column, from all its cells.
@@ -93,7 +145,7 @@ CsvReading readCsvStatement(const QByteArray &bytes)
     const DecimalMark creditMark = markOf(preset.credit);
 
     for (const CsvRecord &row : rows) {
-        if (isBlank(row)) {
+        if (isBlank(row) || row.fields.size() < preset.minimumFields) {
             ++reading.skipped;
             continue;
         }
@@ -112,7 +164,9 @@ CsvReading readCsvStatement(const QByteArray &bytes)
             const bool noAmount = columns.cell(row, preset.amount).trimmed().isEmpty() &&
                                   columns.cell(row, preset.debit).trimmed().isEmpty() &&
                                   columns.cell(row, preset.credit).trimmed().isEmpty();
-            if (noAmount || words.startsWith(QStringLiteral("solde")) ||
+            // A headerless export has no table to find: its lines without a date are its account and
+            // balance lines.
+            if (noAmount || preset.header.isEmpty() || words.startsWith(QStringLiteral("solde")) ||
                 words.startsWith(QStringLiteral("total"))) {
                 ++reading.skipped;
             } else {
@@ -133,6 +187,8 @@ CsvReading readCsvStatement(const QByteArray &bytes)
                 labels << part;
         }
         line.label = labels.join(QLatin1Char(' '));
+        if (preset.htmlEntities)
+            line.label = withoutHtmlEntities(line.label);
         if (!preset.amount.isEmpty()) {
             const AmountReading amount = readAmount(columns.cell(row, preset.amount), amountMark);
             if (!amount.cents) {

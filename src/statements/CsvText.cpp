@@ -72,9 +72,9 @@ CsvSplit splitCsv(const QString &text, QChar separator)
 QChar guessSeparator(const QString &text)
 {
     constexpr int LinesLooked = 20;
+    // In the order French exports use them: a decimal comma in every amount must not make "," win over a
+    // ";" that cuts most lines alike.
     const QChar candidates[] = {QLatin1Char(';'), QLatin1Char('\t'), QLatin1Char(',')};
-    QChar best = QLatin1Char(';');
-    int bestLines = 0;
     for (const QChar candidate : candidates) {
         const CsvSplit split = splitCsv(text.left(64 * 1024), candidate);
         std::map<qsizetype, int> linesByCount; // fields per record, how many records have that many
@@ -87,14 +87,13 @@ QChar guessSeparator(const QString &text)
             if (record.fields.size() > 1)
                 ++linesByCount[record.fields.size()];
         }
+        looked = std::min(looked, LinesLooked);
         for (const auto &[count, lines] : linesByCount) {
-            if (lines > bestLines) {
-                bestLines = lines;
-                best = candidate;
-            }
+            if (lines * 2 > looked)
+                return candidate;
         }
     }
-    return best;
+    return QLatin1Char(';');
 }
 
 } // namespace talvane::statements

@@ -27,8 +27,9 @@ struct CsvSplit
 };
 CsvSplit splitCsv(const QString &text, QChar separator);
 
-// The separator of a CSV text: of ";", "\t" and ",", the one found, outside quotes, the same number of
-// times (at least once) on most of its first non-empty lines; ";" when none is, as French banks use it.
+// The separator of a CSV text: the first of ";", "\t" and "," that cuts more than half of its first
+// non-empty lines into the same number of fields (quotes respected); ";" when none does, as French banks
+// use it.
 QChar guessSeparator(const QString &text);
 
 } // namespace talvane::statements

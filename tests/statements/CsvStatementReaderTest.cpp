@@ -132,5 +132,66 @@ TEST(CsvStatementReader, NeverGuessesAFileOfUnknownLayout)
     }
 }
 
+struct ShapeCase
+{
+    const char *name;
+    const char *text;
+    const char *preset;
+    QStringList lines;
+    int skipped;
+};
+
+void PrintTo(const ShapeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class HeaderlessExport : public ::testing::TestWithParam<ShapeCase>
+{
+};
+
+TEST_P(HeaderlessExport, IsRecognisedByTheShapeOfItsRows)
+{
+    const ShapeCase &c = GetParam();
+    const CsvReading reading = readCsvStatement(cp1252(QString::fromUtf8(c.text)));
+    ASSERT_TRUE(reading.preset.has_value());
+    EXPECT_EQ(reading.preset->name, QString::fromUtf8(c.preset));
+    EXPECT_EQ(shown(reading), c.lines);
+    EXPECT_TRUE(reading.rejected.empty()) << rejections(reading).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(reading.skipped, c.skipped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Banks, HeaderlessExport,
+    ::testing::Values(
+        // Between two balance lines; the label in the fifth field, or the sixth for incoming transfers;
+        // amounts with their trailing zeros dropped.
+        ShapeCase{"Lcl",
+                  "01/03/1999;1489,65;;00451 098285A\n"
+                  "04/03/1999;-10;Carte;;CB  EPICERIE   03/03/99;;0;Divers\n"
+                  "05/03/1999;350;Virement;;;VIR.PERMANENT EPARGNE;;\n"
+                  "06/03/1999;-7,2;Prelevement;;PRLV SEPA ASSURANCE;;;\n"
+                  "15/03/1999;1822,45;;00451 098285A\n",
+                  "LCL",
+                  {"2|1999-03-04|CB EPICERIE 03/03/99|-1000||", "3|1999-03-05|VIR.PERMANENT EPARGNE|35000||",
+                   "4|1999-03-06|PRLV SEPA ASSURANCE|-720||"},
+                  2},
+        ShapeCase{"Ing",
+                  "05/03/1999;PAIEMENT PAR CARTE 04/03/1999 EPICERIE;;-12,50;EUR\n"
+                  "06/03/1999;VIREMENT SEPA RECU SALAIRE;;1 620,00;EUR\n",
+                  "ING",
+                  {"1|1999-03-05|PAIEMENT PAR CARTE 04/03/1999 EPICERIE|-1250||",
+                   "2|1999-03-06|VIREMENT SEPA RECU SALAIRE|162000||"},
+                  0},
+        // The account line first; labels escaped as HTML twice over.
+        ShapeCase{"OldBnp",
+                  "Compte de ch&amp;egrave;ques;Mon compte;****1234;15/03/1999;;1 000,00\n"
+                  "05/03/1999;Alimentation;Courses; \"PRLV CR&amp;eacute;DIT MUTUEL\";-123 456,78\n"
+                  "06/03/1999;Revenus;Salaire; \"VIR L&amp;#39;EMPLOYEUR\";1 620,00\n",
+                  "BNP Paribas (ancien export)",
+                  {"2|1999-03-05|PRLV CRéDIT MUTUEL|-12345678||", "3|1999-03-06|VIR L'EMPLOYEUR|162000||"},
+                  1}),
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
+
 } // namespace
 } // namespace talvane::statements

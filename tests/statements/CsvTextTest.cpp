@@ -69,6 +69,11 @@ TEST(GuessSeparator, FindsTheOneThatCutsEveryLineAlike)
     EXPECT_EQ(
         guessSeparator(QStringLiteral("Compte courant, M. DUPONT\n\nDate;Montant\n05/03;1,20\n06/03;2,00\n")),
         QLatin1Char(';'));
+    // Decimal commas in every amount cut each line in two as well: the semicolon still wins.
+    EXPECT_EQ(guessSeparator(QStringLiteral("Compte;Mon compte;****1234;15/03/1999;;1 000,00\n"
+                                            "05/03/1999;Alimentation;Courses;PAIN;-1,20\n"
+                                            "06/03/1999;Revenus;Salaire;VIR;1 620,00\n")),
+              QLatin1Char(';'));
     EXPECT_EQ(guessSeparator(QStringLiteral("rien\n")), QLatin1Char(';'));
 }
 
