@@ -24,27 +24,13 @@ const QString Courant = QStringLiteral("COURANT");
 const QString Epargne = QStringLiteral("EPARGNE");
 const QDate March5(1999, 3, 5);
 
-QVector<qint64> numbersOf(const std::vector<Operation> &rows)
-{
-    QVector<qint64> numbers;
-    for (const Operation &row : rows)
-        numbers << row.number.value_or(-1);
-    return numbers;
-}
+const auto numbersOf = &JournalFixture::numbersOf;
 
 // A journal of a few rows, as the reading tests of the store make it.
 class JournalReadTest : public ::testing::Test
 {
 protected:
-    // Rows 1..5: two accounts, dates out of number order, both ends of March.
-    void addFiveRows()
-    {
-        fixture.add({JournalFixture::debit(Courant, QDate(1999, 3, 20), 10),
-                     JournalFixture::credit(Epargne, QDate(1999, 3, 5), 20),
-                     JournalFixture::debit(Courant, QDate(1999, 3, 5), 30),
-                     JournalFixture::credit(Courant, QDate(1999, 2, 28), 40),
-                     JournalFixture::debit(Courant, QDate(1999, 3, 31), 50)});
-    }
+    void addFiveRows() { fixture.addFiveRows(); }
 
     JournalFixture fixture;
     Journal &journal = fixture.journal();

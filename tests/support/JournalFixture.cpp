@@ -148,4 +148,21 @@ Operation JournalFixture::cleared(Operation row)
     return row;
 }
 
+QVector<qint64> JournalFixture::addFiveRows()
+{
+    const QString courant = QStringLiteral("COURANT");
+    const QString epargne = QStringLiteral("EPARGNE");
+    return add({debit(courant, QDate(1999, 3, 20), 10), credit(epargne, QDate(1999, 3, 5), 20),
+                debit(courant, QDate(1999, 3, 5), 30), credit(courant, QDate(1999, 2, 28), 40),
+                debit(courant, QDate(1999, 3, 31), 50)});
+}
+
+QVector<qint64> JournalFixture::numbersOf(const std::vector<Operation> &rows)
+{
+    QVector<qint64> numbers;
+    for (const Operation &row : rows)
+        numbers << row.number.value_or(-1);
+    return numbers;
+}
+
 } // namespace talvane

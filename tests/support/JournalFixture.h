@@ -11,6 +11,7 @@
 #include <QVariantList>
 #include <QVector>
 #include <optional>
+#include <vector>
 
 namespace talvane {
 
@@ -49,6 +50,12 @@ public:
     static Operation credit(const QString &account, QDate date, double amount,
                             const QString &post = QStringLiteral("SALAIRE"));
     static Operation cleared(Operation row);
+
+    // Rows 1..5 of COURANT and EPARGNE, as the reading tests use them: dates out of number order, both ends
+    // of March 1999.
+    QVector<qint64> addFiveRows();
+    // The rows' numbers in their order, -1 for a row without one.
+    static QVector<qint64> numbersOf(const std::vector<Operation> &rows);
 
 private:
     Journal m_journal;
