@@ -351,8 +351,9 @@ QString Book::takeBack(const RecordedAction &action, bool undo)
 {
     const KindText *kind = storedKind(action.kind);
     const QString what = describe(action);
-    const QString refused = undo ? QStringLiteral("« %1 » ne peut pas être annulée : ").arg(what)
-                                 : QStringLiteral("« %1 » ne peut pas être rétablie : ").arg(what);
+    // "Ajout" and "Suppression" differ in gender: the sentence names the action without agreeing with it.
+    const QString refused = undo ? QStringLiteral("Annulation impossible (%1) : ").arg(what)
+                                 : QStringLiteral("Rétablissement impossible (%1) : ").arg(what);
     if (!kind || (action.before.empty() && action.after.empty()))
         throw UserError(refused +
                         QStringLiteral("l'historique ne dit plus quelles opérations elle a touchées."));

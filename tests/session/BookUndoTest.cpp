@@ -173,7 +173,7 @@ TEST_F(BookUndoTest, AnUndoMeetingARowChangedSinceIsRefusedWholeAndWritesNothing
     fixture.writeBehindTheJournal({QStringLiteral("UPDATE BANQUE SET DEPENSE = 6 WHERE NUMOPERATION = 3")});
     const State before = state();
     const QString message = refusal([&] { book.undo(); });
-    EXPECT_EQ(message, QStringLiteral("« Ajout de « PAIN » » ne peut pas être annulée : l'opération « PAIN » "
+    EXPECT_EQ(message, QStringLiteral("Annulation impossible (Ajout de « PAIN ») : l'opération « PAIN » "
                                       "du 05/03/1999 a été changée depuis."));
     EXPECT_EQ(state(), before);
     EXPECT_EQ(book.undoDescription(), QStringLiteral("Ajout de « PAIN »")) << "still to undo";
@@ -185,7 +185,7 @@ TEST_F(BookUndoTest, AnUndoWhoseRowsNoLongerExistIsRefused)
     fixture.writeBehindTheJournal({QStringLiteral("DELETE FROM BANQUE WHERE NUMOPERATION = 1")});
     const State before = state();
     EXPECT_EQ(refusal([&] { book.undo(); }),
-              QStringLiteral("« Pointage de « LOYER » » ne peut pas être annulée : l'opération « LOYER » du "
+              QStringLiteral("Annulation impossible (Pointage de « LOYER ») : l'opération « LOYER » du "
                              "05/03/1999 n'est plus dans le journal."));
     EXPECT_EQ(state(), before);
 }
