@@ -11,13 +11,6 @@
 
 namespace talvane::statements {
 
-// A line of the file that could not be read as an operation, and why, in French.
-struct RejectedLine
-{
-    int fileLine = 0;
-    QString reason;
-};
-
 // What a bank's CSV file gave: the preset that recognised its header (none: the file goes to the mapping
 // step, never guessed), the operations in file order, the lines rejected with their reason, and the lines
 // skipped (header junk before the table is not counted; after it: empty lines, balance and total lines,

@@ -32,4 +32,11 @@ struct StatedBalance
     qint64 cents = 0;
 };
 
+// A line of the file that could not be read as an operation, and why, in French.
+struct RejectedLine
+{
+    int fileLine = 0;
+    QString reason;
+};
+
 } // namespace talvane::statements
