@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Operation.h"
+#include "store/ImportRecords.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -176,6 +177,36 @@ public:
     // Whether a row of the bin was deleted before `keptFrom`: one read, so that a start with nothing to
     // purge writes nothing.
     bool hasBinnedBefore(const QDateTime &keptFrom) const;
+
+    // ---- imports of bank statements: side tables of BANQUE.DB, written in the transaction of the import
+    // ----
+
+    // Records an import and returns its id.
+    qint64 recordImport(const ImportRecord &record);
+    // The imports of the account (all accounts when empty), the latest first, at most `limit`.
+    std::vector<ImportRecord> imports(const QString &account, int limit) const;
+    // An import is undone, or done again, with the action of the history that wrote it; "Annuler
+    // l'import" marks it by its own id. Only imports that are not undone count for the matching.
+    void setImportUndoneByAction(qint64 actionId, bool undone);
+    void setImportUndone(qint64 importId, bool undone);
+    // Ties a row to what the bank stated for it (replacing an earlier tie of the row).
+    void linkToBank(const BankLink &link);
+    // A modification appends a new row and deletes the old one: the tie follows the row.
+    void moveBankLink(qint64 from, qint64 to);
+    // The ties of the account's rows that are in the journal and whose import is not undone, with a booking
+    // date in [from, to].
+    std::vector<BankLink> bankLinks(const QString &account, QDate from, QDate to) const;
+    // The ties written by one import, rows gone since included.
+    std::vector<BankLink> linksOfImport(qint64 importId) const;
+    // The rows of the account dated in [from, to] that no live tie links to the bank: the rows a bank
+    // line may point. In date order.
+    std::vector<Operation> pointableRows(const QString &account, QDate from, QDate to) const;
+    std::optional<AccountSource> accountSource(const QString &account) const;
+    // The program account bound to a file's account key, if any.
+    std::optional<QString> accountOfFileKey(const QString &fileKey) const;
+    void setAccountSource(const AccountSource &source);
+    std::vector<NotDuplicatePair> notDuplicates(const QString &account) const;
+    void addNotDuplicate(const NotDuplicatePair &pair);
 
     // Deletes every row of account, chunkSize() rows at a time, calling progress before the first
     // chunk and after each one. When progress returns false (or throws), every row is put back and

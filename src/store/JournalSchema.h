@@ -50,10 +50,15 @@ QString automaticIndexStatement();
 // them at its next opening, all in one transaction. HISTORIQUE holds one row per action (its kind, the
 // label told to the user, when it was done, whether it is undone); HISTORIQUE_LIGNES the rows of each
 // action, with BANQUE's columns, before (APRES = 0) and after it (APRES = 1); CORBEILLE the deleted rows
-// with BANQUE's columns and the time of deletion.
+// with BANQUE's columns and the time of deletion. The imports of bank statements add IMPORTS (one row per
+// imported file), OPERATIONS_BANQUE (what the bank stated for a row it wrote or pointed), COMPTES_SOURCES
+// (the file account bound to each program account, the choices remembered) and PAS_DOUBLONS (the pairs the
+// user said are not duplicates).
 inline constexpr auto HistoryTable = "HISTORIQUE";
 inline constexpr auto HistoryRowsTable = "HISTORIQUE_LIGNES";
 inline constexpr auto BinTable = "CORBEILLE";
+inline constexpr std::array SideTables = {HistoryTable,        HistoryRowsTable,  BinTable,      "IMPORTS",
+                                          "OPERATIONS_BANQUE", "COMPTES_SOURCES", "PAS_DOUBLONS"};
 QStringList sideTableStatements();
 
 // Date and time of the side tables: "1999-03-15T10:04:59", which sorts as the times do.

@@ -36,13 +36,14 @@ QString rowColumns()
 
 void Journal::Impl::addSideTables()
 {
-    const qint64 present = count(
-        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN ('%1', '%2', "
-                       "'%3')")
-            .arg(QLatin1String(journal::HistoryTable), QLatin1String(journal::HistoryRowsTable),
-                 QLatin1String(journal::BinTable)),
-        {}, journal::Reading);
-    sideTables = present == 3;
+    QStringList names;
+    for (const char *table : journal::SideTables)
+        names << QStringLiteral("'%1'").arg(QLatin1String(table));
+    const qint64 present = count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND "
+                                                "name IN (%1)")
+                                     .arg(names.join(QLatin1String(", "))),
+                                 {}, journal::Reading);
+    sideTables = present == qint64(journal::SideTables.size());
     if (sideTables)
         return;
     // All or none: a journal never has half of them.

@@ -43,6 +43,26 @@ QString monthView()
            QStringLiteral(" ORDER BY DATEOPERATION, NUMOPERATION");
 }
 
+QString pointableRows()
+{
+    // The rows an import may point: none that a live import already ties to the bank.
+    return selectRows() + condition(Filter::accountMonth({}, {}, {})) +
+           QStringLiteral(
+               " AND NOT EXISTS (SELECT 1 FROM OPERATIONS_BANQUE L JOIN IMPORTS I ON I.NUMIMPORT = "
+               "L.NUMIMPORT WHERE L.NUMOPERATION = BANQUE.NUMOPERATION AND I.ANNULE = 0)"
+               " ORDER BY DATEOPERATION, NUMOPERATION");
+}
+
+QString bankLinks()
+{
+    return QStringLiteral("SELECT L.NUMOPERATION, L.COMPTEBANCAIRE, L.NUMIMPORT, L.POINTEE, L.IDBANQUE, "
+                          "L.EMPREINTE, L.RANG, L.DATECOMPTA, L.DATEVALEUR, L.DATECARTE, L.LIBELLEBANQUE, "
+                          "L.CENTIMES FROM OPERATIONS_BANQUE L JOIN IMPORTS I ON I.NUMIMPORT = L.NUMIMPORT "
+                          "WHERE L.COMPTEBANCAIRE = ? AND L.DATECOMPTA BETWEEN ? AND ? AND I.ANNULE = 0 AND "
+                          "EXISTS (SELECT 1 FROM BANQUE B WHERE B.NUMOPERATION = L.NUMOPERATION) "
+                          "ORDER BY L.DATECOMPTA, L.NUMOPERATION");
+}
+
 QString latestCheque()
 {
     return QStringLiteral("SELECT NUMCHEQUE FROM BANQUE WHERE ") + condition(Filter::accountWithCheque({})) +
@@ -119,7 +139,8 @@ QString insert()
 
 QString insertWithNumber()
 {
-    return QStringLiteral("INSERT INTO BANQUE (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(columnList());
+    return QStringLiteral("INSERT INTO BANQUE (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .arg(columnList());
 }
 
 QString countNumber()
@@ -192,6 +213,8 @@ std::vector<Named> all()
 {
     return {{"fetchOne", fetchOne()},
             {"monthView", monthView()},
+            {"pointableRows", pointableRows()},
+            {"bankLinks", bankLinks()},
             {"latestCheque", latestCheque()},
             {"automaticRows", automaticRows()},
             {"balances", balances()},

@@ -13,6 +13,10 @@ namespace talvane::journal::sql {
 QString fetchOne();
 // The month view of an account: account, first day, last day; in date order, then number order.
 QString monthView();
+// The account's rows dated in a window that no import ties to the bank, in date order.
+QString pointableRows();
+// The ties of the account's rows to the bank, by booking date in a window: (account, first, last).
+QString bankLinks();
 // NUMCHEQUE of the latest-dated row of an account that has a cheque number (the last of that date).
 QString latestCheque();
 // Every column of the automatic rows ("A") dated up to a day (the mark, the day), in no stated order: the

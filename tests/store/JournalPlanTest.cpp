@@ -19,6 +19,11 @@ const std::map<std::string, const char *> &expectedAccess()
         {"fetchOne", "SEARCH BANQUE USING INTEGER PRIMARY KEY (rowid=?)"},
         {"monthView", "SEARCH BANQUE USING INDEX BANQUE_MOIS (COMPTEBANCAIRE=? AND DATEOPERATION>? AND "
                       "DATEOPERATION<?)"},
+        // The import's candidates around the file's dates: the rows of the account, and the ties to the bank.
+        {"pointableRows", "SEARCH BANQUE USING INDEX BANQUE_MOIS (COMPTEBANCAIRE=? AND DATEOPERATION>? AND "
+                          "DATEOPERATION<?)"},
+        {"bankLinks", "SEARCH L USING INDEX OPERATIONS_BANQUE_DATES (COMPTEBANCAIRE=? AND DATECOMPTA>? AND "
+                      "DATECOMPTA<?)"},
         {"latestCheque", "SEARCH BANQUE USING INDEX BANQUE_MOIS (COMPTEBANCAIRE=?)"},
         {"automaticRows",
          "SEARCH BANQUE USING INDEX BANQUE_AUTOMATIQUES_DATES (AUTOMATISE=? AND DATEOPERATION<?)"},
@@ -120,6 +125,8 @@ TEST_P(JournalPlanTest, EveryStatementOfTheJournalUsesItsIndex)
         EXPECT_TRUE(plan.join(QLatin1Char('\n')).contains(QLatin1String(expected->second)))
             << statement.name << ": " << shown;
         for (const QString &line : plan) {
+            EXPECT_FALSE(line.startsWith(QStringLiteral("SCAN ")) && !line.contains(QStringLiteral("INDEX")))
+                << statement.name << " reads a whole table: " << shown;
             EXPECT_NE(line, QStringLiteral("SCAN BANQUE"))
                 << statement.name << " reads the whole table: " << shown;
             EXPECT_FALSE(line.contains(QStringLiteral("FOR ORDER BY")))

@@ -1,0 +1,279 @@
+// The side tables of the imports of bank statements: the imported files, what the bank stated for each row
+// it wrote or pointed, the file accounts bound to the program's accounts, and the pairs that are not
+// duplicates. Their writes join the transaction of the import or of the action they follow.
+
+#include "store/Filter.h"
+#include "store/Journal.h"
+#include "store/JournalImpl.h"
+
+namespace talvane {
+
+using journal::bind;
+using journal::Finished;
+using journal::Reading;
+
+namespace {
+
+const QString Importing = QStringLiteral("l'enregistrement de l'import");
+
+QString storedDateOrEmpty(QDate date)
+{
+    return date.isValid() ? journal::storedDate(date) : QString();
+}
+
+const QString ImportColumns = QStringLiteral(
+    "NUMIMPORT, COMPTEBANCAIRE, FICHIER, SHA256, FORMAT, PRESENTATION, IMPORTE_LE, AJOUTEES, POINTEES, "
+    "PRESENTES, PROBABLES, REJETEES, IGNOREES, NUMACTION, ANNULE");
+
+ImportRecord importFromQuery(const QSqlQuery &query)
+{
+    ImportRecord record;
+    record.id = query.value(0).toLongLong();
+    record.account = query.value(1).toString();
+    record.fileName = query.value(2).toString();
+    record.sha256 = query.value(3).toString();
+    record.format = query.value(4).toString();
+    record.preset = query.value(5).toString();
+    record.importedAt = journal::timeFromStored(query.value(6).toString());
+    record.added = query.value(7).toInt();
+    record.pointed = query.value(8).toInt();
+    record.present = query.value(9).toInt();
+    record.probable = query.value(10).toInt();
+    record.rejected = query.value(11).toInt();
+    record.skipped = query.value(12).toInt();
+    record.actionId = query.value(13).toLongLong();
+    record.undone = query.value(14).toInt() != 0;
+    return record;
+}
+
+BankLink linkFromQuery(const QSqlQuery &query)
+{
+    BankLink link;
+    link.number = query.value(0).toLongLong();
+    link.account = query.value(1).toString();
+    link.importId = query.value(2).toLongLong();
+    link.pointed = query.value(3).toInt() != 0;
+    link.bankId = query.value(4).toString();
+    link.fingerprint = query.value(5).toString();
+    link.occurrence = query.value(6).toInt();
+    link.booking = journal::dateFromStored(query.value(7).toString());
+    link.value = journal::dateFromStored(query.value(8).toString());
+    link.card = journal::dateFromStored(query.value(9).toString());
+    link.bankLabel = query.value(10).toString();
+    link.cents = query.value(11).toLongLong();
+    return link;
+}
+
+} // namespace
+
+qint64 Journal::recordImport(const ImportRecord &record)
+{
+    d->requireSideTables(Importing);
+    qint64 id = 0;
+    d->write(Importing, [&] {
+        QSqlQuery &insertion =
+            d->statement(QStringLiteral("INSERT INTO IMPORTS (COMPTEBANCAIRE, FICHIER, SHA256, FORMAT, "
+                                        "PRESENTATION, IMPORTE_LE, AJOUTEES, "
+                                        "POINTEES, PRESENTES, PROBABLES, REJETEES, IGNOREES, NUMACTION, "
+                                        "ANNULE) VALUES (?, ?, ?, ?, ?, ?, "
+                                        "?, ?, ?, ?, ?, ?, ?, ?)"));
+        bind(insertion,
+             {record.account, record.fileName, record.sha256, record.format, record.preset,
+              journal::storedTime(record.importedAt), record.added, record.pointed, record.present,
+              record.probable, record.rejected, record.skipped, record.actionId, record.undone ? 1 : 0});
+        d->exec(insertion, Importing);
+        id = insertion.lastInsertId().toLongLong();
+        insertion.finish();
+        return false;
+    });
+    return id;
+}
+
+std::vector<ImportRecord> Journal::imports(const QString &account, int limit) const
+{
+    std::vector<ImportRecord> result;
+    if (!d->sideTables)
+        return result;
+    QSqlQuery &query =
+        d->statement(QStringLiteral("SELECT %1 FROM IMPORTS WHERE (? = '' OR COMPTEBANCAIRE = ?) "
+                                    "ORDER BY NUMIMPORT DESC LIMIT ?")
+                         .arg(ImportColumns));
+    bind(query, {account, account, limit});
+    d->exec(query, Reading);
+    const Finished released(query);
+    while (query.next())
+        result.push_back(importFromQuery(query));
+    return result;
+}
+
+void Journal::setImportUndoneByAction(qint64 actionId, bool undone)
+{
+    d->requireSideTables(Importing);
+    d->write(Importing, [&] {
+        QSqlQuery &update = d->statement(QStringLiteral("UPDATE IMPORTS SET ANNULE = ? WHERE NUMACTION = ?"));
+        bind(update, {undone ? 1 : 0, actionId});
+        d->exec(update, Importing);
+        update.finish();
+        return false;
+    });
+}
+
+void Journal::setImportUndone(qint64 importId, bool undone)
+{
+    d->requireSideTables(Importing);
+    d->write(Importing, [&] {
+        QSqlQuery &update = d->statement(QStringLiteral("UPDATE IMPORTS SET ANNULE = ? WHERE NUMIMPORT = ?"));
+        bind(update, {undone ? 1 : 0, importId});
+        d->exec(update, Importing);
+        update.finish();
+        return false;
+    });
+}
+
+void Journal::linkToBank(const BankLink &link)
+{
+    d->requireSideTables(Importing);
+    d->write(Importing, [&] {
+        QSqlQuery &insertion = d->statement(QStringLiteral(
+            "INSERT OR REPLACE INTO OPERATIONS_BANQUE (NUMOPERATION, COMPTEBANCAIRE, NUMIMPORT, POINTEE, "
+            "IDBANQUE, EMPREINTE, RANG, DATECOMPTA, DATEVALEUR, DATECARTE, LIBELLEBANQUE, CENTIMES) VALUES "
+            "(?, "
+            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        bind(insertion,
+             {link.number, link.account, link.importId, link.pointed ? 1 : 0, link.bankId, link.fingerprint,
+              link.occurrence, storedDateOrEmpty(link.booking), storedDateOrEmpty(link.value),
+              storedDateOrEmpty(link.card), link.bankLabel, link.cents});
+        d->exec(insertion, Importing);
+        insertion.finish();
+        return false;
+    });
+}
+
+void Journal::moveBankLink(qint64 from, qint64 to)
+{
+    if (!d->sideTables || from == to)
+        return;
+    d->write(Importing, [&] {
+        QSqlQuery &update = d->statement(
+            QStringLiteral("UPDATE OPERATIONS_BANQUE SET NUMOPERATION = ? WHERE NUMOPERATION = ?"));
+        bind(update, {to, from});
+        d->exec(update, Importing);
+        update.finish();
+        return false;
+    });
+}
+
+std::vector<BankLink> Journal::bankLinks(const QString &account, QDate from, QDate to) const
+{
+    std::vector<BankLink> result;
+    if (!d->sideTables)
+        return result;
+    QSqlQuery &query = d->statement(journal::sql::bankLinks());
+    bind(query, {account, journal::storedDate(from), journal::storedDate(to)});
+    d->exec(query, Reading);
+    const Finished released(query);
+    while (query.next())
+        result.push_back(linkFromQuery(query));
+    return result;
+}
+
+std::vector<BankLink> Journal::linksOfImport(qint64 importId) const
+{
+    std::vector<BankLink> result;
+    if (!d->sideTables)
+        return result;
+    QSqlQuery &query = d->statement(QStringLiteral(
+        "SELECT NUMOPERATION, COMPTEBANCAIRE, NUMIMPORT, POINTEE, IDBANQUE, EMPREINTE, RANG, DATECOMPTA, "
+        "DATEVALEUR, DATECARTE, LIBELLEBANQUE, CENTIMES FROM OPERATIONS_BANQUE WHERE NUMIMPORT = ? ORDER BY "
+        "NUMOPERATION"));
+    bind(query, {importId});
+    d->exec(query, Reading);
+    const Finished released(query);
+    while (query.next())
+        result.push_back(linkFromQuery(query));
+    return result;
+}
+
+std::vector<Operation> Journal::pointableRows(const QString &account, QDate from, QDate to) const
+{
+    QSqlQuery &query =
+        d->statement(d->sideTables ? journal::sql::pointableRows() : journal::sql::monthView());
+    bind(query, Filter::accountMonth(account, from, to).bindings());
+    return d->rows(query);
+}
+
+std::optional<AccountSource> Journal::accountSource(const QString &account) const
+{
+    if (!d->sideTables)
+        return std::nullopt;
+    QSqlQuery &query = d->statement(QStringLiteral(
+        "SELECT CLEFICHIER, ORDREDATES, COLONNES FROM COMPTES_SOURCES WHERE COMPTEBANCAIRE = ?"));
+    bind(query, {account});
+    d->exec(query, Reading);
+    const Finished released(query);
+    if (!query.next())
+        return std::nullopt;
+    return AccountSource{account, query.value(0).toString(), query.value(1).toString(),
+                         query.value(2).toString()};
+}
+
+std::optional<QString> Journal::accountOfFileKey(const QString &fileKey) const
+{
+    if (!d->sideTables || fileKey.isEmpty())
+        return std::nullopt;
+    QSqlQuery &query = d->statement(
+        QStringLiteral("SELECT COMPTEBANCAIRE FROM COMPTES_SOURCES WHERE CLEFICHIER = ? LIMIT 1"));
+    bind(query, {fileKey});
+    d->exec(query, Reading);
+    const Finished released(query);
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toString();
+}
+
+void Journal::setAccountSource(const AccountSource &source)
+{
+    d->requireSideTables(Importing);
+    d->write(Importing, [&] {
+        QSqlQuery &insertion =
+            d->statement(QStringLiteral("INSERT OR REPLACE INTO COMPTES_SOURCES (COMPTEBANCAIRE, CLEFICHIER, "
+                                        "ORDREDATES, COLONNES) VALUES "
+                                        "(?, ?, ?, ?)"));
+        bind(insertion, {source.account, source.fileKey, source.dateOrder, source.csvMapping});
+        d->exec(insertion, Importing);
+        insertion.finish();
+        return false;
+    });
+}
+
+std::vector<NotDuplicatePair> Journal::notDuplicates(const QString &account) const
+{
+    std::vector<NotDuplicatePair> result;
+    if (!d->sideTables)
+        return result;
+    QSqlQuery &query = d->statement(
+        QStringLiteral("SELECT EMPREINTE, RANG, NUMOPERATION FROM PAS_DOUBLONS WHERE COMPTEBANCAIRE = ?"));
+    bind(query, {account});
+    d->exec(query, Reading);
+    const Finished released(query);
+    while (query.next())
+        result.push_back(
+            {account, query.value(0).toString(), query.value(1).toInt(), query.value(2).toLongLong()});
+    return result;
+}
+
+void Journal::addNotDuplicate(const NotDuplicatePair &pair)
+{
+    d->requireSideTables(Importing);
+    d->write(Importing, [&] {
+        QSqlQuery &insertion =
+            d->statement(QStringLiteral("INSERT OR IGNORE INTO PAS_DOUBLONS (COMPTEBANCAIRE, EMPREINTE, "
+                                        "RANG, NUMOPERATION) VALUES (?, ?, ?, ?)"));
+        bind(insertion, {pair.account, pair.fingerprint, pair.occurrence, pair.number});
+        d->exec(insertion, Importing);
+        insertion.finish();
+        return false;
+    });
+}
+
+} // namespace talvane
