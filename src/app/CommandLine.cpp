@@ -25,9 +25,30 @@ CommandLine CommandLine::read(const QStringList &arguments, const QString &versi
             "Ouvre les comptes du répertoire <répertoire> (Talvane.INI, BANQUE.DB, BANQUE.PX), qui "
             "doit exister et être accessible en écriture."),
         QStringLiteral("répertoire"));
+    const QCommandLineOption importFile(
+        QStringLiteral("import"),
+        QStringLiteral("Importe sans fenêtre le relevé bancaire <fichier> (CSV, OFX, QIF ou CFONB 120) dans le "
+                       "compte donné par --compte, après le mot de passe lu sur l'entrée standard."),
+        QStringLiteral("fichier"));
+    const QCommandLineOption account(QStringLiteral("compte"),
+                                     QStringLiteral("Le compte qui reçoit l'import (avec --import)."),
+                                     QStringLiteral("nom"));
+    const QCommandLineOption simulation(QStringLiteral("simulation"),
+                                        QStringLiteral("Avec --import : montre ce qui serait importé, sans "
+                                                       "rien écrire."));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QStringLiteral("Avec --import : écrit le résultat en JSON."));
+    const QCommandLineOption force(QStringLiteral("forcer"),
+                                   QStringLiteral("Avec --import : importe aussi un fichier d'un autre compte "
+                                                  "ou qui a des lignes rejetées."));
     parser.addOption(help);
     parser.addOption(versionOption);
     parser.addOption(dataDir);
+    parser.addOption(importFile);
+    parser.addOption(account);
+    parser.addOption(simulation);
+    parser.addOption(json);
+    parser.addOption(force);
 
     CommandLine result;
     const auto refuse = [&](const QString &message) {
@@ -54,6 +75,25 @@ CommandLine CommandLine::read(const QStringList &arguments, const QString &versi
     result.dataDirectory = parser.value(dataDir);
     if (parser.isSet(dataDir) && result.dataDirectory.isEmpty())
         return refuse(QStringLiteral("l'option --data-dir demande un répertoire non vide."));
+    const bool importing = parser.isSet(importFile);
+    for (const QCommandLineOption *option : {&account, &simulation, &json, &force}) {
+        if (!importing && parser.isSet(*option))
+            return refuse(QStringLiteral("l'option --%1 ne va qu'avec --import.").arg(option->names().first()));
+    }
+    if (!importing)
+        return result;
+    if (parser.values(importFile).size() > 1 || parser.values(account).size() > 1)
+        return refuse(QStringLiteral("un seul fichier et un seul compte par import."));
+    result.import.file = parser.value(importFile);
+    result.import.account = parser.value(account);
+    if (result.import.file.isEmpty())
+        return refuse(QStringLiteral("l'option --import demande un fichier."));
+    if (result.import.account.isEmpty())
+        return refuse(QStringLiteral("l'option --import demande le compte qui reçoit l'import : --compte NOM."));
+    result.import.simulation = parser.isSet(simulation);
+    result.import.json = parser.isSet(json);
+    result.import.force = parser.isSet(force);
+    result.action = Action::Import;
     return result;
 }
 

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/ImportCommand.h"
 #include "app/Program.h"
 #include "core/Clock.h"
 #include "core/ShellTexts.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTextStream>
 #include <QTranslator>
 #include <cstdio>
 
@@ -81,6 +83,28 @@ QString checkedDirectory(const QString &given)
     return directory;
 }
 
+// --import: the whole import on the command line, with Qt Core only.
+int importWithoutWindow(int argc, char **argv, const CommandLine &line)
+{
+    QCoreApplication core(argc, argv);
+    QTranslator qtTexts;
+    loadQtFrench(qtTexts);
+    QLocale::setDefault(QLocale::c());
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QString dataDirectory;
+    try {
+        dataDirectory = line.dataDirectory.isEmpty() ? DataDirectory::resolveForApplication()
+                                                     : checkedDirectory(line.dataDirectory);
+    } catch (const UserError &error) {
+        print(stderr, error.message() + u'\n');
+        return CommandLine::UsageExitCode;
+    }
+    SystemClock clock;
+    ImportCommand command(dataDirectory, line.import, clock);
+    return command.run(out, err, &ImportCommand::readPasswordFromStandardInput);
+}
+
 // A refusal at start-up goes to standard error, and to a message box when someone can see one: with the
 // offscreen or minimal platform nobody could answer it and the program would never end.
 void refuse(const QString &message)
@@ -98,6 +122,8 @@ int main(int argc, char **argv)
 {
     const QStringList arguments = argumentList(argc, argv);
     const CommandLine line = CommandLine::read(arguments, QStringLiteral(TALVANE_VERSION));
+    if (line.action == CommandLine::Action::Import)
+        return importWithoutWindow(argc, argv, line);
     if (line.action != CommandLine::Action::Run)
         return answerWithoutWindow(argc, argv, arguments);
     QString dataDirectory;

@@ -8,6 +8,10 @@ inline constexpr int AccountSlots = 10;
 // lost chequebook.
 inline constexpr int SosNumbers = 3;
 
+// The characters of an operation's label (LIBELLE): what the entry lets the user type, and where an
+// imported bank label is cut.
+inline constexpr int LabelLength = 40;
+
 // What the settings file reads for a missing key, and so a text that no name or value may be.
 inline constexpr auto MissingText = "ERROR";
 

@@ -29,13 +29,15 @@ struct KindText
     bool feminine; // "annulée" or "annulé"
 };
 
-constexpr std::array<KindText, 6> KindTexts = {{
+constexpr std::array<KindText, 8> KindTexts = {{
     {Book::Kind::Add, "AJOUT", "Ajout", false},
     {Book::Kind::Modify, "MODIFICATION", "Modification", true},
     {Book::Kind::Remove, "SUPPRESSION", "Suppression", true},
     {Book::Kind::Toggle, "POINTAGE", "Pointage", false},
     {Book::Kind::Carry, "REPORT", "Report", false},
     {Book::Kind::Restore, "RESTAURATION", "Restauration", true},
+    {Book::Kind::Import, "IMPORT", "Import", false},
+    {Book::Kind::ImportCancel, "ANNULATION_IMPORT", "Annulation de l'import", true},
 }};
 
 const KindText &textOf(Book::Kind kind)
@@ -174,8 +176,8 @@ Operation Book::stored(qint64 number) const
     return *row;
 }
 
-void Book::record(Kind kind, const QString &label, std::vector<Operation> before,
-                  std::vector<Operation> after)
+qint64 Book::record(Kind kind, const QString &label, std::vector<Operation> before,
+                    std::vector<Operation> after)
 {
     RecordedAction action;
     action.kind = QLatin1String(textOf(kind).stored);
@@ -183,7 +185,7 @@ void Book::record(Kind kind, const QString &label, std::vector<Operation> before
     action.at = m_clock.now();
     action.before = std::move(before);
     action.after = std::move(after);
-    m_journal.recordAction(action, m_historyLength);
+    return m_journal.recordAction(action, m_historyLength);
 }
 
 void Book::applyToBalances(const std::vector<Operation> &leaving, const std::vector<Operation> &entering)
@@ -237,6 +239,8 @@ qint64 Book::modify(qint64 loadedNumber, const Operation &replacement)
         JournalTransaction transaction(m_journal);
         m_journal.remove(loadedNumber);
         written = stored(m_journal.add(written));
+        // What the bank stated for the row stays with it.
+        m_journal.moveBankLink(loadedNumber, *written.number);
         record(Kind::Modify, old->label, {*old}, {written});
         transaction.commit();
     }
@@ -311,6 +315,110 @@ BalancePair Book::recalculate(const QString &account)
     const BalancePair result = balances::calculSoldes(m_journal, account, m_accounts.openingBalance(account));
     m_accounts.setBalances(n, result);
     return result;
+}
+
+// ---- imports of bank statements ----
+
+Book::ImportDone Book::importStatement(const ImportBatch &batch)
+{
+    ImportDone done;
+    std::vector<Operation> before;
+    std::vector<Operation> after;
+    {
+        JournalTransaction transaction(m_journal);
+        std::vector<BankLink> links;
+        for (const auto &[row, link] : batch.added) {
+            Operation written = row;
+            written.number.reset();
+            written.cleared = QStringLiteral("E");
+            written = stored(m_journal.add(written));
+            done.written.push_back(written);
+            after.push_back(written);
+            links.push_back(link);
+            links.back().number = *written.number;
+            links.back().pointed = false;
+        }
+        for (const BankLink &link : batch.pointed) {
+            const std::optional<Operation> old = m_journal.find(link.number);
+            if (!old)
+                throw UserError(QStringLiteral("L'opération n° %1 à pointer n'est plus dans le journal : rien "
+                                               "n'a été importé.")
+                                    .arg(link.number));
+            if (!old->isCleared()) {
+                before.push_back(*old);
+                after.push_back(*m_journal.toggleCleared(link.number));
+            }
+            links.push_back(link);
+            links.back().pointed = true;
+        }
+        if (m_hooks.insideImport)
+            m_hooks.insideImport();
+        ImportRecord imported = batch.record;
+        imported.actionId = record(Kind::Import, imported.fileName, before, after);
+        imported.importedAt = imported.importedAt.isValid() ? imported.importedAt : m_clock.now();
+        done.importId = m_journal.recordImport(imported);
+        for (BankLink &link : links) {
+            link.importId = done.importId;
+            link.account = imported.account;
+            m_journal.linkToBank(link);
+        }
+        for (const NotDuplicatePair &pair : batch.notDuplicates)
+            m_journal.addNotDuplicate(pair);
+        if (batch.source)
+            m_journal.setAccountSource(*batch.source);
+        transaction.commit();
+    }
+    done.pointed = int(batch.pointed.size());
+    applyToBalances(before, after);
+    tell(before, after);
+    return done;
+}
+
+QString Book::cancelImport(qint64 importId)
+{
+    const std::vector<ImportRecord> all = m_journal.imports(QString(), std::numeric_limits<int>::max());
+    const auto found = std::find_if(all.begin(), all.end(), [&](const ImportRecord &r) { return r.id == importId; });
+    if (found == all.end() || found->undone)
+        throw UserError(QStringLiteral("Cet import a déjà été annulé."));
+    const std::optional<RecordedAction> last = m_journal.lastDoneAction();
+    if (last && last->id == found->actionId && storedKind(last->kind) &&
+        storedKind(last->kind)->kind == Kind::Import)
+        return takeBack(*last, true);
+    std::vector<Operation> before;
+    std::vector<Operation> after;
+    for (const BankLink &link : m_journal.linksOfImport(importId)) {
+        const std::optional<Operation> now = m_journal.find(link.number);
+        if (!now)
+            continue; // deleted since: nothing to take away
+        if (!link.pointed) {
+            before.push_back(*now);
+        } else if (now->isCleared()) {
+            Operation unpointed = *now;
+            unpointed.cleared = QStringLiteral(" ");
+            before.push_back(*now);
+            after.push_back(unpointed);
+        }
+    }
+    {
+        JournalTransaction transaction(m_journal);
+        for (const Operation &row : before)
+            m_journal.remove(*row.number);
+        for (const Operation &row : after)
+            m_journal.putBack(row);
+        const qint64 action = record(Kind::ImportCancel, found->fileName, before, after);
+        m_journal.setImportCancelled(importId, action);
+        transaction.commit();
+    }
+    applyToBalances(before, after);
+    tell(before, after);
+    const qsizetype removed = qsizetype(before.size() - after.size());
+    const qsizetype unpointed = qsizetype(after.size());
+    return QStringLiteral("Import de « %1 » annulé : %2, %3.")
+        .arg(found->fileName,
+             removed == 1 ? QStringLiteral("1 opération retirée")
+                          : QStringLiteral("%1 opérations retirées").arg(removed),
+             unpointed == 1 ? QStringLiteral("1 opération dépointée")
+                            : QStringLiteral("%1 opérations dépointées").arg(unpointed));
 }
 
 // ---- undo and redo ----
@@ -391,6 +499,12 @@ QString Book::takeBack(const RecordedAction &action, bool undo)
             if (fromBin)
                 m_journal.dropFromBin(*row.number);
         }
+        if (kind->kind == Kind::Modify && leaving.size() == 1 && entering.size() == 1)
+            m_journal.moveBankLink(*leaving.front().number, *entering.front().number);
+        if (kind->kind == Kind::Import)
+            m_journal.setImportUndoneByAction(action.id, undo);
+        if (kind->kind == Kind::ImportCancel)
+            m_journal.setImportCancelledByAction(action.id, !undo);
         m_journal.setActionUndone(action.id, undo);
         transaction.commit();
     }

@@ -100,6 +100,34 @@ public:
     // row of the journal. Writes nothing, so it is no action of the history.
     BalancePair recalculate(const QString &account);
 
+    // ---- imports of bank statements ----
+
+    // What an import writes: the new rows with what the bank stated for each, the rows typed by hand that
+    // bank lines point (their numbers in the links), the lines the user imported although they looked
+    // like duplicates, and the file account bound to the program account with the choices to remember.
+    struct ImportBatch
+    {
+        ImportRecord record;
+        std::vector<std::pair<Operation, BankLink>> added;
+        std::vector<BankLink> pointed;
+        std::vector<NotDuplicatePair> notDuplicates;
+        std::optional<AccountSource> source;
+    };
+    struct ImportDone
+    {
+        qint64 importId = 0;
+        std::vector<Operation> written; // the new rows, with their numbers
+        int pointed = 0;
+    };
+    // Writes the batch as one action of the history, in one transaction: the new rows cleared "E" (the bank
+    // booked them), the pointed rows cleared, the ties to the bank, the import's record. The balances move
+    // after the commit. UserError (nothing written) when a row to point is gone.
+    ImportDone importStatement(const ImportBatch &batch);
+    // "Annuler l'import": the rows the import wrote leave the journal (as they are now, modified ones too)
+    // and the rows it pointed lose their "E" when they still have it, as one action that an undo takes
+    // back. Returns what the user is told. The latest action is undone instead when it is this import.
+    QString cancelImport(qint64 importId);
+
     // ---- undo and redo ----
 
     // What an undo or a redo would do now ("Suppression de « LOYER »"); nullopt when nothing.
@@ -138,15 +166,16 @@ public:
     {
         std::function<void()> insideUndo;
         std::function<void()> insidePurge;
+        std::function<void()> insideImport; // the rows written, the ties not yet
     };
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
     // The kinds of action of the history.
-    enum class Kind { Add, Modify, Remove, Toggle, Carry, Restore };
+    enum class Kind { Add, Modify, Remove, Toggle, Carry, Restore, Import, ImportCancel };
 
 private:
     // Inside the verb's open transaction.
-    void record(Kind kind, const QString &label, std::vector<Operation> before, std::vector<Operation> after);
+    qint64 record(Kind kind, const QString &label, std::vector<Operation> before, std::vector<Operation> after);
     // The row as the journal holds it now.
     Operation stored(qint64 number) const;
     QString takeBack(const RecordedAction &action, bool undo);

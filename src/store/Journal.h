@@ -181,14 +181,19 @@ public:
     // ---- imports of bank statements: side tables of BANQUE.DB, written in the transaction of the import
     // ----
 
+    // Throws the UserError a write would throw now (a read-only file or medium, a journal without its side
+    // tables), without writing anything: an import is refused before its preview rather than after it.
+    void requireWritable(const QString &action) const;
     // Records an import and returns its id.
     qint64 recordImport(const ImportRecord &record);
     // The imports of the account (all accounts when empty), the latest first, at most `limit`.
     std::vector<ImportRecord> imports(const QString &account, int limit) const;
-    // An import is undone, or done again, with the action of the history that wrote it; "Annuler
-    // l'import" marks it by its own id. Only imports that are not undone count for the matching.
+    // An import is undone, or done again, with the action of the history that wrote it. "Annuler
+    // l'import" cancels it by its own id, as an action of the history too, which an undo takes back. Only
+    // imports that are neither undone nor cancelled count for the matching.
     void setImportUndoneByAction(qint64 actionId, bool undone);
-    void setImportUndone(qint64 importId, bool undone);
+    void setImportCancelled(qint64 importId, qint64 cancelActionId);
+    void setImportCancelledByAction(qint64 cancelActionId, bool cancelled);
     // Ties a row to what the bank stated for it (replacing an earlier tie of the row).
     void linkToBank(const BankLink &link);
     // A modification appends a new row and deletes the old one: the tie follows the row.

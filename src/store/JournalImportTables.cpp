@@ -66,6 +66,22 @@ BankLink linkFromQuery(const QSqlQuery &query)
 
 } // namespace
 
+void Journal::requireWritable(const QString &action) const
+{
+    d->requireSideTables(action);
+    if (d->transaction)
+        return;
+    // A write that changes nothing, rolled back: SQLite refuses it as it would refuse the real one.
+    try {
+        d->run(QStringLiteral("BEGIN IMMEDIATE"), action);
+        d->run(QStringLiteral("UPDATE JOURNAL_INFO SET CHANGES = CHANGES WHERE ID = 1"), action);
+        d->rollbackQuietly();
+    } catch (...) {
+        d->rollbackQuietly();
+        throw;
+    }
+}
+
 qint64 Journal::recordImport(const ImportRecord &record)
 {
     d->requireSideTables(Importing);
@@ -118,12 +134,28 @@ void Journal::setImportUndoneByAction(qint64 actionId, bool undone)
     });
 }
 
-void Journal::setImportUndone(qint64 importId, bool undone)
+void Journal::setImportCancelled(qint64 importId, qint64 cancelActionId)
 {
     d->requireSideTables(Importing);
     d->write(Importing, [&] {
-        QSqlQuery &update = d->statement(QStringLiteral("UPDATE IMPORTS SET ANNULE = ? WHERE NUMIMPORT = ?"));
-        bind(update, {undone ? 1 : 0, importId});
+        QSqlQuery &update = d->statement(
+            QStringLiteral("UPDATE IMPORTS SET ANNULE = 1, NUMACTION_ANNULATION = ? WHERE NUMIMPORT = ?"));
+        bind(update, {cancelActionId, importId});
+        d->exec(update, Importing);
+        update.finish();
+        return false;
+    });
+}
+
+void Journal::setImportCancelledByAction(qint64 cancelActionId, bool cancelled)
+{
+    if (cancelActionId == 0)
+        return;
+    d->requireSideTables(Importing);
+    d->write(Importing, [&] {
+        QSqlQuery &update =
+            d->statement(QStringLiteral("UPDATE IMPORTS SET ANNULE = ? WHERE NUMACTION_ANNULATION = ?"));
+        bind(update, {cancelled ? 1 : 0, cancelActionId});
         d->exec(update, Importing);
         update.finish();
         return false;

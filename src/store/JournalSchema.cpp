@@ -81,7 +81,8 @@ QStringList sideTableStatements()
                        "FORMAT TEXT NOT NULL, PRESENTATION TEXT NOT NULL, IMPORTE_LE TEXT NOT NULL, "
                        "AJOUTEES INTEGER NOT NULL, POINTEES INTEGER NOT NULL, PRESENTES INTEGER NOT NULL, "
                        "PROBABLES INTEGER NOT NULL, REJETEES INTEGER NOT NULL, IGNOREES INTEGER NOT NULL, "
-                       "NUMACTION INTEGER NOT NULL, ANNULE INTEGER NOT NULL DEFAULT 0)"),
+                       "NUMACTION INTEGER NOT NULL, ANNULE INTEGER NOT NULL DEFAULT 0, NUMACTION_ANNULATION INTEGER NOT "
+                       "NULL DEFAULT 0)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS IMPORTS_COMPTES ON IMPORTS (COMPTEBANCAIRE, SHA256)"),
         // A row of BANQUE and what the bank stated for it. The matching of an import reads the account's
         // rows around the file's dates.

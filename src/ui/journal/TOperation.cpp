@@ -1,5 +1,6 @@
 #include "ui/journal/TOperation.h"
 
+#include "core/BookLimits.h"
 #include "core/ChequeNumbers.h"
 #include "core/Clock.h"
 #include "core/CountedAmount.h"
@@ -234,7 +235,7 @@ QWidget *TOperation::entryArea()
     m_boxMois->addItems(twoDigitNumbers(12));
     m_boxAnnee = list(area, QStringLiteral("BoxAnnee"));
     m_libelle = box(area, QStringLiteral("Saisie_Libelle"));
-    TypingLimitValidator::install(m_libelle, LabelLength);
+    TypingLimitValidator::install(m_libelle, book::LabelLength);
     m_libelle->setMinimumWidth(320);
     m_debit = box(area, QStringLiteral("Saisie_Debit"));
     CapitalsValidator::install(m_debit);

@@ -38,7 +38,6 @@ class TOperation : public BandedWindow
     Q_OBJECT
 public:
     static constexpr int HelpTopic = 9;
-    static constexpr int LabelLength = 40;
 
     TOperation(Book &book, EnvironmentModels &models, Clock &clock, Prompts &prompts, Help &help,
                QWidget *parent = nullptr);
