@@ -382,7 +382,7 @@ Book::ImportDone StatementImport::import(const ImportPreview &preview)
         source.fileKey = preview.fileKey; // the first import binds the file's account
     if (preview.reading.dateOrder && !preview.reading.dateOrderGuessed)
         source.dateOrder = orderSetting(*preview.reading.dateOrder);
-    if (preview.mapping && preview.reading.preset == statements::MappedPreset)
+    if (preview.mapping && preview.reading.preset == QLatin1String(statements::MappedPreset))
         source.csvMapping = statements::toSetting(*preview.mapping);
     batch.source = source;
     return m_book.importStatement(batch);

@@ -301,7 +301,7 @@ StatementReading readMappedCsv(const QByteArray &bytes, const CsvMapping &mappin
 {
     StatementReading reading;
     reading.format = QStringLiteral("CSV");
-    reading.preset = QStringLiteral("Colonnes choisies");
+    reading.preset = QString::fromLatin1(MappedPreset);
     reading.refusal = mappingProblem(mapping);
     if (!reading.refusal.isEmpty())
         return reading;

@@ -56,6 +56,9 @@ QString mappingProblem(const CsvMapping &mapping);
 // automatic.
 CsvMapping proposedMapping(const QByteArray &bytes);
 
+// The name a reading with the user's mapping gives as its layout.
+inline constexpr auto MappedPreset = "Colonnes choisies";
+
 // Reads a file with the user's mapping, by the rules of the banks' layouts: blank rows, balance lines and
 // totals skipped; a row whose date or amount does not read, and a two-column row with both a debit and a
 // credit or neither, rejected with its line and why. Format "CSV", preset "Colonnes choisies". Refused as
