@@ -71,8 +71,9 @@ struct LineMatch
 {
     LineState state = LineState::New;
     Fingerprint fingerprint;
-    // ProbableDuplicate: the row it may repeat; ToPoint: the candidate rows, the best first. When the
-    // state is ToPoint and the line is ticked, the first candidate is the one pointed.
+    // AlreadyPresent: the row it is; ProbableDuplicate: the row it may repeat; ToPoint: the candidate
+    // rows, the best first. When the state is ToPoint and the line is ticked, the first candidate is the
+    // one pointed.
     std::vector<int> candidates;
     bool ticked = true;        // imported (New), pointed (ToPoint), imported anyway (ProbableDuplicate)
     bool reusedBankId = false; // the bank's id was seen on another amount or date: "identifiant réutilisé"
