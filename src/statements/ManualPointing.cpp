@@ -1,5 +1,7 @@
 #include "statements/ManualPointing.h"
 
+#include "statements/ModeGuess.h"
+
 #include "statements/LabelRules.h"
 #include "statements/StatementDates.h"
 
@@ -57,25 +59,7 @@ double similarity(const QSet<QString> &a, const QSet<QString> &b)
 // when it suggests none.
 QString suggestedMode(const StatementLine &line)
 {
-    const QStringList said =
-        normalisedText(line.type + QLatin1Char(' ') + line.label).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const auto says = [&said](std::initializer_list<const char *> any) {
-        return std::any_of(any.begin(), any.end(),
-                           [&said](const char *word) { return said.contains(QLatin1String(word)); });
-    };
-    if (line.cheque || says({"cheque", "chq", "check"}))
-        return QStringLiteral("cheque");
-    if (says({"retrait", "dab", "gab", "atm"}))
-        return QStringLiteral("liquide");
-    if (line.card.isValid() || says({"cb", "carte", "pos"}))
-        return QStringLiteral("carte bancaire");
-    if (says({"prlv", "prelevement", "directdebit", "ech"}))
-        return QStringLiteral("prelevement");
-    if (says({"vir", "virement", "xfer"}))
-        return QStringLiteral("virement");
-    if (says({"tip"}))
-        return QStringLiteral("t i p");
-    return {};
+    return normalisedText(guessedMode(line));
 }
 
 } // namespace

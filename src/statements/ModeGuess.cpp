@@ -3,7 +3,8 @@
 #include "statements/LabelRules.h"
 
 #include <QRegularExpression>
-#include <array>
+#include <utility>
+#include <vector>
 
 namespace talvane::statements {
 
@@ -11,27 +12,29 @@ QString guessedMode(const StatementLine &line)
 {
     // Words at the start of the compared label or in the bank's type, most specific first: a "RETRAIT DAB"
     // is cash, not a card payment, and "FACTURE CARTE" a card payment.
-    struct Rule
-    {
-        const char *pattern;
-        const char *mode;
+    static const std::vector<std::pair<QRegularExpression, QString>> rules = {
+        {QRegularExpression(QStringLiteral(R"(^(RETRAIT|DAB|GAB|ATM|CASH)\b|\bRETRAIT (DAB|GAB)\b)")),
+         QStringLiteral("LIQUIDE")},
+        {QRegularExpression(QStringLiteral(R"(^(CHEQUE|CHQ|CHECK)\b|^REM(ISE)? CH(EQUE|Q)\b)")),
+         QStringLiteral("CHEQUE")},
+        {QRegularExpression(QStringLiteral(R"(^(CB|CARTE|FACTURE CARTE|PAIEMENT CB|ACHAT CB|FACT|POS)\b)")),
+         QStringLiteral("CARTE BANCAIRE")},
+        {QRegularExpression(
+             QStringLiteral(R"(^(PRLV|PRELEVEMENT|PRELEV|ECH PRET|ECHEANCE PRET|DIRECTDEBIT|REPEATPMT)\b)")),
+         QStringLiteral("PRELEVEMENT")},
+        {QRegularExpression(QStringLiteral(R"(^(VIR|VIREMENT|VIRT|XFER)\b)")), QStringLiteral("VIREMENT")},
+        {QRegularExpression(QStringLiteral(R"(^TIP\b)")), QStringLiteral("T.I.P")},
     };
-    static const std::array<Rule, 6> rules = {{
-        {R"(^(RETRAIT|DAB|GAB)\b|\bRETRAIT (DAB|GAB)\b|^(ATM|CASH)$)", "LIQUIDE"},
-        {R"(^(CHEQUE|CHQ|CHECK)\b|^REM(ISE)? CH(EQUE|Q)\b)", "CHEQUE"},
-        {R"(^(CB|CARTE|FACTURE CARTE|PAIEMENT CB|ACHAT CB|FACT|POS)\b)", "CARTE BANCAIRE"},
-        {R"(^(PRLV|PRELEVEMENT|PRELEV|ECH PRET|ECHEANCE PRET|DIRECTDEBIT|REPEATPMT)\b)", "PRELEVEMENT"},
-        {R"(^(VIR|VIREMENT|VIRT|XFER)\b)", "VIREMENT"},
-        {R"(^TIP\b)", "T.I.P"},
-    }};
+    if (line.cheque)
+        return QStringLiteral("CHEQUE");
     const QString label = normalisedLabel(line.label);
     const QString type = normalisedLabel(line.type);
-    for (const Rule &rule : rules) {
-        const QRegularExpression pattern(QString::fromLatin1(rule.pattern));
+    for (const auto &[pattern, mode] : rules) {
         if (pattern.match(label).hasMatch() || pattern.match(type).hasMatch())
-            return QString::fromLatin1(rule.mode);
+            return mode;
     }
-    return {};
+    // A card's day is stated only for card payments.
+    return line.card.isValid() ? QStringLiteral("CARTE BANCAIRE") : QString();
 }
 
 } // namespace talvane::statements
