@@ -1,10 +1,12 @@
 #pragma once
 
+#include "statements/StatementDates.h"
 #include "statements/StatementLine.h"
 #include "statements/StatementText.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace talvane::statements {
@@ -27,6 +29,11 @@ struct StatementReading
     std::vector<StatedBalance> closingBalances;
     QString refusal;
     bool needsMapping = false; // a CSV that no bank's layout recognised: the user maps its columns
+    // The order its dates were read in, for a format whose dates can be written either way (QIF), and
+    // whether it was guessed (the account's remembered order, or day first) because no date of the file
+    // could only be read one way: the user should then check the dates before importing.
+    std::optional<DateOrder> dateOrder;
+    bool dateOrderGuessed = false;
 };
 
 } // namespace talvane::statements
