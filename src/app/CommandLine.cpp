@@ -27,8 +27,9 @@ CommandLine CommandLine::read(const QStringList &arguments, const QString &versi
         QStringLiteral("répertoire"));
     const QCommandLineOption importFile(
         QStringLiteral("import"),
-        QStringLiteral("Importe sans fenêtre le relevé bancaire <fichier> (CSV, OFX, QIF ou CFONB 120) dans le "
-                       "compte donné par --compte, après le mot de passe lu sur l'entrée standard."),
+        QStringLiteral(
+            "Importe sans fenêtre le relevé bancaire <fichier> (CSV, OFX, QIF ou CFONB 120) dans le "
+            "compte donné par --compte, après le mot de passe lu sur l'entrée standard."),
         QStringLiteral("fichier"));
     const QCommandLineOption account(QStringLiteral("compte"),
                                      QStringLiteral("Le compte qui reçoit l'import (avec --import)."),
@@ -38,9 +39,9 @@ CommandLine CommandLine::read(const QStringList &arguments, const QString &versi
                                                        "rien écrire."));
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("Avec --import : écrit le résultat en JSON."));
-    const QCommandLineOption force(QStringLiteral("forcer"),
-                                   QStringLiteral("Avec --import : importe aussi un fichier d'un autre compte "
-                                                  "ou qui a des lignes rejetées."));
+    const QCommandLineOption force(
+        QStringLiteral("forcer"), QStringLiteral("Avec --import : importe aussi un fichier d'un autre compte "
+                                                 "ou qui a des lignes rejetées."));
     parser.addOption(help);
     parser.addOption(versionOption);
     parser.addOption(dataDir);
@@ -78,7 +79,8 @@ CommandLine CommandLine::read(const QStringList &arguments, const QString &versi
     const bool importing = parser.isSet(importFile);
     for (const QCommandLineOption *option : {&account, &simulation, &json, &force}) {
         if (!importing && parser.isSet(*option))
-            return refuse(QStringLiteral("l'option --%1 ne va qu'avec --import.").arg(option->names().first()));
+            return refuse(
+                QStringLiteral("l'option --%1 ne va qu'avec --import.").arg(option->names().first()));
     }
     if (!importing)
         return result;
@@ -89,7 +91,8 @@ CommandLine CommandLine::read(const QStringList &arguments, const QString &versi
     if (result.import.file.isEmpty())
         return refuse(QStringLiteral("l'option --import demande un fichier."));
     if (result.import.account.isEmpty())
-        return refuse(QStringLiteral("l'option --import demande le compte qui reçoit l'import : --compte NOM."));
+        return refuse(
+            QStringLiteral("l'option --import demande le compte qui reçoit l'import : --compte NOM."));
     result.import.simulation = parser.isSet(simulation);
     result.import.json = parser.isSet(json);
     result.import.force = parser.isSet(force);

@@ -54,15 +54,20 @@ QString frenchAmount(double amount)
 
 QJsonObject countsObject(const ImportCounts &counts)
 {
-    return {{QStringLiteral("lignes"), counts.total()},     {QStringLiteral("nouvelles"), counts.added},
-            {QStringLiteral("pointees"), counts.pointed},   {QStringLiteral("deja_presentes"), counts.present},
-            {QStringLiteral("doublons_probables"), counts.probable}, {QStringLiteral("laissees"), counts.left},
-            {QStringLiteral("rejetees"), counts.rejected},  {QStringLiteral("ignorees"), counts.skipped}};
+    return {{QStringLiteral("lignes"), counts.total()},
+            {QStringLiteral("nouvelles"), counts.added},
+            {QStringLiteral("pointees"), counts.pointed},
+            {QStringLiteral("deja_presentes"), counts.present},
+            {QStringLiteral("doublons_probables"), counts.probable},
+            {QStringLiteral("laissees"), counts.left},
+            {QStringLiteral("rejetees"), counts.rejected},
+            {QStringLiteral("ignorees"), counts.skipped}};
 }
 
 QJsonObject lineObject(const ImportLine &line)
 {
-    QJsonObject object{{QStringLiteral("ligne"), line.fileLine}, {QStringLiteral("etat"), stateText(line.state)}};
+    QJsonObject object{{QStringLiteral("ligne"), line.fileLine},
+                       {QStringLiteral("etat"), stateText(line.state)}};
     if (line.state == ImportState::Rejected) {
         object.insert(QStringLiteral("motif"), line.reason);
         return object;
@@ -70,10 +75,12 @@ QJsonObject lineObject(const ImportLine &line)
     object.insert(QStringLiteral("date"), line.bank.booking.toString(Qt::ISODate));
     object.insert(QStringLiteral("montant"), centsText(line.bank.cents));
     object.insert(QStringLiteral("libelle"), line.bank.label);
-    object.insert(QStringLiteral("cheque"), line.bank.cheque ? QJsonValue(double(*line.bank.cheque)) : QJsonValue());
+    object.insert(QStringLiteral("cheque"),
+                  line.bank.cheque ? QJsonValue(double(*line.bank.cheque)) : QJsonValue());
     object.insert(QStringLiteral("id_banque"), line.bank.bankId);
     object.insert(QStringLiteral("importee"), line.ticked);
-    if (!line.candidates.empty() && (line.state == ImportState::ToPoint || line.state == ImportState::Probable))
+    if (!line.candidates.empty() &&
+        (line.state == ImportState::ToPoint || line.state == ImportState::Probable))
         object.insert(QStringLiteral("operation_existante"),
                       double(*line.candidates[std::size_t(std::max(line.chosen, 0))].number));
     if (line.reusedBankId)
@@ -86,13 +93,15 @@ void printCounts(QTextStream &out, const ImportPreview &preview)
     const ImportCounts counts = preview.counts();
     out << QStringLiteral("Relevé « %1 » : %2%3, %4 lignes.\n")
                .arg(preview.fileName, preview.reading.format,
-                    preview.reading.preset.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(preview.reading.preset))
+                    preview.reading.preset.isEmpty() ? QString()
+                                                     : QStringLiteral(" (%1)").arg(preview.reading.preset))
                .arg(counts.total());
     if (preview.alreadyImportedOn)
         out << QStringLiteral("Ce fichier a déjà été importé le %1.\n")
                    .arg(preview.alreadyImportedOn->toString(QStringLiteral("dd/MM/yyyy à HH:mm")));
-    out << QStringLiteral("  nouvelles : %1\n  à pointer : %2\n  déjà présentes : %3\n  doublons probables non "
-                          "importés : %4\n  rejetées : %5\n  ignorées : %6\n")
+    out << QStringLiteral(
+               "  nouvelles : %1\n  à pointer : %2\n  déjà présentes : %3\n  doublons probables non "
+               "importés : %4\n  rejetées : %5\n  ignorées : %6\n")
                .arg(counts.added)
                .arg(counts.pointed + counts.left)
                .arg(counts.present)
@@ -165,10 +174,11 @@ int ImportCommand::run(QTextStream &out, QTextStream &err, const PasswordReader 
         StatementImport importer(book, models);
         ImportPreview preview = importer.preview(m_request.account, m_request.file);
         if (preview.reading.needsMapping)
-            return refuse(QStringLiteral("Le fichier « %1 » n'a la présentation d'aucune banque connue : importez-le "
-                                         "une première fois depuis l'écran « Import de relevé » pour choisir ses "
-                                         "colonnes, qui seront retenues pour ce compte.")
-                              .arg(preview.fileName));
+            return refuse(
+                QStringLiteral("Le fichier « %1 » n'a la présentation d'aucune banque connue : importez-le "
+                               "une première fois depuis l'écran « Import de relevé » pour choisir ses "
+                               "colonnes, qui seront retenues pour ce compte.")
+                    .arg(preview.fileName));
         const ImportCounts counts = preview.counts();
         bool imported = false;
         QString refusal;
@@ -176,10 +186,11 @@ int ImportCommand::run(QTextStream &out, QTextStream &err, const PasswordReader 
             refusal = preview.accountWarning().section(QStringLiteral(" Importer quand même ?"), 0, 0) +
                       QStringLiteral(" Rien n'a été importé (--forcer pour importer quand même).");
         else if (!m_request.force && counts.rejected > 0)
-            refusal = QStringLiteral("%1 : rien n'a été importé (--forcer pour importer les autres lignes).")
-                          .arg(counts.rejected == 1 ? QStringLiteral("Une ligne du fichier ne se lit pas")
-                                                    : QStringLiteral("%1 lignes du fichier ne se lisent pas")
-                                                          .arg(counts.rejected));
+            refusal =
+                QStringLiteral("%1 : rien n'a été importé (--forcer pour importer les autres lignes).")
+                    .arg(counts.rejected == 1
+                             ? QStringLiteral("Une ligne du fichier ne se lit pas")
+                             : QStringLiteral("%1 lignes du fichier ne se lisent pas").arg(counts.rejected));
         std::optional<BalanceCheck> balance;
         if (refusal.isEmpty() && !m_request.simulation) {
             importer.import(preview);
@@ -200,7 +211,8 @@ int ImportCommand::run(QTextStream &out, QTextStream &err, const PasswordReader 
                                {QStringLiteral("lignes"), lines},
                                {QStringLiteral("comptes"), countsObject(counts)}};
             if (preview.alreadyImportedOn)
-                object.insert(QStringLiteral("deja_importe_le"), preview.alreadyImportedOn->toString(Qt::ISODate));
+                object.insert(QStringLiteral("deja_importe_le"),
+                              preview.alreadyImportedOn->toString(Qt::ISODate));
             if (!refusal.isEmpty())
                 object.insert(QStringLiteral("refus"), refusal);
             out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
@@ -215,12 +227,14 @@ int ImportCommand::run(QTextStream &out, QTextStream &err, const PasswordReader 
             else if (refusal.isEmpty())
                 out << QStringLiteral("Simulation : rien n'a été écrit.\n");
             if (balance)
-                out << QStringLiteral("Solde du relevé au %1 : %2 ; solde en banque du livre à cette date : %3%4.\n")
-                           .arg(balance->date.toString(QStringLiteral("dd/MM/yyyy")), frenchAmount(balance->stated),
-                                frenchAmount(balance->book),
+                out << QStringLiteral(
+                           "Solde du relevé au %1 : %2 ; solde en banque du livre à cette date : %3%4.\n")
+                           .arg(balance->date.toString(QStringLiteral("dd/MM/yyyy")),
+                                frenchAmount(balance->stated), frenchAmount(balance->book),
                                 std::abs(balance->difference()) < 0.005
                                     ? QString()
-                                    : QStringLiteral(" ; écart : %1").arg(frenchAmount(balance->difference())));
+                                    : QStringLiteral(" ; écart : %1")
+                                          .arg(frenchAmount(balance->difference())));
         }
         out.flush();
         if (!refusal.isEmpty())

@@ -341,9 +341,10 @@ Book::ImportDone Book::importStatement(const ImportBatch &batch)
         for (const BankLink &link : batch.pointed) {
             const std::optional<Operation> old = m_journal.find(link.number);
             if (!old)
-                throw UserError(QStringLiteral("L'opération n° %1 à pointer n'est plus dans le journal : rien "
-                                               "n'a été importé.")
-                                    .arg(link.number));
+                throw UserError(
+                    QStringLiteral("L'opération n° %1 à pointer n'est plus dans le journal : rien "
+                                   "n'a été importé.")
+                        .arg(link.number));
             if (!old->isCleared()) {
                 before.push_back(*old);
                 after.push_back(*m_journal.toggleCleared(link.number));
@@ -377,7 +378,8 @@ Book::ImportDone Book::importStatement(const ImportBatch &batch)
 QString Book::cancelImport(qint64 importId)
 {
     const std::vector<ImportRecord> all = m_journal.imports(QString(), std::numeric_limits<int>::max());
-    const auto found = std::find_if(all.begin(), all.end(), [&](const ImportRecord &r) { return r.id == importId; });
+    const auto found =
+        std::find_if(all.begin(), all.end(), [&](const ImportRecord &r) { return r.id == importId; });
     if (found == all.end() || found->undone)
         throw UserError(QStringLiteral("Cet import a déjà été annulé."));
     const std::optional<RecordedAction> last = m_journal.lastDoneAction();

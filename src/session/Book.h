@@ -175,7 +175,8 @@ public:
 
 private:
     // Inside the verb's open transaction.
-    qint64 record(Kind kind, const QString &label, std::vector<Operation> before, std::vector<Operation> after);
+    qint64 record(Kind kind, const QString &label, std::vector<Operation> before,
+                  std::vector<Operation> after);
     // The row as the journal holds it now.
     Operation stored(qint64 number) const;
     QString takeBack(const RecordedAction &action, bool undo);

@@ -113,8 +113,9 @@ ImportCounts ImportPreview::counts() const
 QString ImportPreview::accountWarning() const
 {
     if (boundKey)
-        return QStringLiteral("Ce fichier est celui du compte bancaire « %1 », alors que le compte « %2 » reçoit "
-                              "les relevés du compte bancaire « %3 ». Importer quand même ?")
+        return QStringLiteral(
+                   "Ce fichier est celui du compte bancaire « %1 », alors que le compte « %2 » reçoit "
+                   "les relevés du compte bancaire « %3 ». Importer quand même ?")
             .arg(fileKey, account, *boundKey);
     if (keyAccount)
         return QStringLiteral("Le compte bancaire « %1 » de ce fichier est déjà lié au compte « %2 », pas au "
@@ -123,7 +124,9 @@ QString ImportPreview::accountWarning() const
     return {};
 }
 
-StatementImport::StatementImport(Book &book, const EnvironmentModels &models) : m_book(book), m_models(models) {}
+StatementImport::StatementImport(Book &book, const EnvironmentModels &models) : m_book(book), m_models(models)
+{
+}
 
 qint64 StatementImport::toBookCents(qint64 cents) const
 {
@@ -139,8 +142,9 @@ double StatementImport::toBookAmount(qint64 cents) const
     const std::optional<entry::Conversion> converted =
         entry::conversionDevise(std::abs(amount), currency::Euro, currency, m_models.rateList());
     if (!converted)
-        throw UserError(QStringLiteral("Les montants du relevé, en euros, ne peuvent pas être convertis dans la "
-                                       "devise du livre."));
+        throw UserError(
+            QStringLiteral("Les montants du relevé, en euros, ne peuvent pas être convertis dans la "
+                           "devise du livre."));
     return amount < 0 ? -converted->amount : converted->amount;
 }
 
@@ -150,20 +154,23 @@ ImportPreview StatementImport::preview(const QString &account, const QString &pa
     const QString shown = QFileInfo(path).fileName();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw UserError(QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2.").arg(path, file.errorString()));
+        throw UserError(
+            QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2.").arg(path, file.errorString()));
     if (file.size() > m_maximumBytes)
-        throw UserError(QStringLiteral("Le fichier « %1 » fait %2 Mo : c'est bien plus qu'un relevé de banque "
-                                       "(quelques centaines de ko). Il n'a pas été lu.")
-                            .arg(shown)
-                            .arg(file.size() / (1024 * 1024)));
+        throw UserError(
+            QStringLiteral("Le fichier « %1 » fait %2 Mo : c'est bien plus qu'un relevé de banque "
+                           "(quelques centaines de ko). Il n'a pas été lu.")
+                .arg(shown)
+                .arg(file.size() / (1024 * 1024)));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw UserError(QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2.").arg(path, file.errorString()));
+        throw UserError(
+            QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2.").arg(path, file.errorString()));
     return preview(account, shown, bytes, options);
 }
 
-ImportPreview StatementImport::preview(const QString &account, const QString &fileName, const QByteArray &bytes,
-                                       statements::ReadOptions options) const
+ImportPreview StatementImport::preview(const QString &account, const QString &fileName,
+                                       const QByteArray &bytes, statements::ReadOptions options) const
 {
     Journal &journal = m_book.journal();
     journal.requireWritable(Importing);
@@ -239,8 +246,10 @@ void StatementImport::rematch(ImportPreview &preview) const
             book.imported.push_back({int(link.number), link.bankId, link.fingerprint, link.occurrence,
                                      link.booking, link.card, link.cents});
         }
-        for (const Operation &row : journal.pointableRows(account, first.addDays(-ChequeDaysBefore), last.addDays(3))) {
-            book.manual.push_back({int(*row.number), row.date, rowCents(row), row.cheque, row.label, row.mode});
+        for (const Operation &row :
+             journal.pointableRows(account, first.addDays(-ChequeDaysBefore), last.addDays(3))) {
+            book.manual.push_back(
+                {int(*row.number), row.date, rowCents(row), row.cheque, row.label, row.mode});
             rows.insert(*row.number, row);
         }
         for (const NotDuplicatePair &pair : journal.notDuplicates(account))
@@ -404,7 +413,8 @@ std::optional<BalanceCheck> StatementImport::balanceCheck(const ImportPreview &p
         return std::nullopt;
     // The bank balance now, less the cleared rows dated after the statement's date.
     double book = accounts.bankBalance(slot);
-    for (const Operation &row : m_book.journal().month(preview.account, stated->date.addDays(1), QDate(9999, 12, 31))) {
+    for (const Operation &row :
+         m_book.journal().month(preview.account, stated->date.addDays(1), QDate(9999, 12, 31))) {
         if (row.isCleared())
             book -= CountedAmount::incremental(row).signedAmount();
     }

@@ -1,8 +1,7 @@
 #include "statements/ManualPointing.h"
 
-#include "statements/ModeGuess.h"
-
 #include "statements/LabelRules.h"
+#include "statements/ModeGuess.h"
 #include "statements/StatementDates.h"
 
 #include <QStringList>

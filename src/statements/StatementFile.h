@@ -12,8 +12,8 @@ namespace talvane::statements {
 // The choices remembered for an account, which a file may need.
 struct ReadOptions
 {
-    std::optional<CsvMapping> mapping;      // a CSV no bank's layout recognises, read with these columns
-    std::optional<DateOrder> qifDateOrder;  // a QIF whose dates do not tell their order
+    std::optional<CsvMapping> mapping;     // a CSV no bank's layout recognises, read with these columns
+    std::optional<DateOrder> qifDateOrder; // a QIF whose dates do not tell their order
 };
 
 // Reads a bank's file in whatever format it is: OFX (SGML or XML), QIF, CFONB 120, or CSV (a bank's

@@ -14,8 +14,8 @@ namespace talvane::statements {
 // What any reader made of a bank's file, whatever its format: the operations in file order, the lines
 // that could not be read and why, what was skipped without asking (pending operations, balance and total
 // lines, a deferred card's section), and what the file states about its accounts. A file refused as a
-// whole (a truncated OFX, an HTML page) says why in `refusal` and gives no line; an empty export gives no line
-// and no refusal.
+// whole (a truncated OFX, an HTML page) says why in `refusal` and gives no line; an empty export gives no
+// line and no refusal.
 struct StatementReading
 {
     QString format; // "CSV", "OFX", "QIF", "CFONB 120"

@@ -74,10 +74,14 @@ protected:
     State state() const
     {
         return {operationTexts(fixture.rows()), accounts.balances(1),
-                fixture.queryColumn(QStringLiteral("SELECT L.NUMOPERATION || ':' || L.POINTEE FROM OPERATIONS_BANQUE L "
-                                                   "JOIN IMPORTS I USING (NUMIMPORT) WHERE I.ANNULE = 0 ORDER BY 1"))};
+                fixture.queryColumn(
+                    QStringLiteral("SELECT L.NUMOPERATION || ':' || L.POINTEE FROM OPERATIONS_BANQUE L "
+                                   "JOIN IMPORTS I USING (NUMIMPORT) WHERE I.ANNULE = 0 ORDER BY 1"))};
     }
-    std::vector<BankLink> liveLinks() { return fixture.journal().bankLinks(Courant, QDate(1999, 1, 1), QDate(1999, 12, 31)); }
+    std::vector<BankLink> liveLinks()
+    {
+        return fixture.journal().bankLinks(Courant, QDate(1999, 1, 1), QDate(1999, 12, 31));
+    }
 
     JournalFixture fixture;
     AccountBook accounts;
@@ -137,7 +141,8 @@ TEST_F(BookImportTest, AModifiedImportedRowKeepsItsBankDataAndAnUndoGivesItBack)
     linked.clear();
     for (const BankLink &link : liveLinks())
         linked.push_back(link.number);
-    EXPECT_NE(std::find(linked.begin(), linked.end(), imported), linked.end()) << "the tie follows the row back";
+    EXPECT_NE(std::find(linked.begin(), linked.end(), imported), linked.end())
+        << "the tie follows the row back";
 }
 
 TEST_F(BookImportTest, CancellingAnOlderImportRemovesItsRowsUnpointsAndIsItselfUndoable)
@@ -146,7 +151,8 @@ TEST_F(BookImportTest, CancellingAnOlderImportRemovesItsRowsUnpointsAndIsItselfU
     const Book::ImportDone done = book.importStatement(batch());
     const qint64 later = book.add(JournalFixture::debit(Courant, March5, 3)); // the import is no longer last
     const QString told = book.cancelImport(done.importId);
-    EXPECT_EQ(told, QStringLiteral("Import de « releve.csv » annulé : 2 opérations retirées, 1 opération dépointée."));
+    EXPECT_EQ(told, QStringLiteral(
+                        "Import de « releve.csv » annulé : 2 opérations retirées, 1 opération dépointée."));
     EXPECT_FALSE(fixture.row(*done.written[0].number).has_value());
     EXPECT_EQ(fixture.row(1)->cleared.trimmed(), QString());
     EXPECT_TRUE(fixture.row(later).has_value()) << "the later row is the user's";
