@@ -4,6 +4,7 @@
 #include "statements/CsvText.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace talvane::statements {
@@ -82,10 +83,16 @@ CsvColumns columnsOf(const CsvPreset &preset, const QStringList &header)
     return columns;
 }
 
+// Whether some cell holds a date, or some text that looks like one: a file cut with a separator the guess
+// does not know ("|") has whole rows in one cell, and is a statement to map, not an empty export.
 bool anyDate(const std::vector<CsvRecord> &records)
 {
+    static const QRegularExpression dateInside(QStringLiteral(
+        R"((^|[^0-9])([0-9]{1,2}[/.-][0-9]{1,2}[/.-][0-9]{2,4}|[0-9]{4}-[0-9]{2}-[0-9]{2})([^0-9]|$))"));
     return std::any_of(records.begin(), records.end(), [](const CsvRecord &record) {
-        return std::any_of(record.fields.begin(), record.fields.end(), readsAsDate);
+        return std::any_of(record.fields.begin(), record.fields.end(), [](const QString &field) {
+            return readsAsDate(field) || dateInside.match(field).hasMatch();
+        });
     });
 }
 

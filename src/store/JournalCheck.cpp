@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <sqlite3.h>
 
 namespace talvane::journal {
@@ -57,6 +58,13 @@ std::optional<CheckResult> check(const QString &databasePath, CheckDepth depth,
         if (!query.exec(pragma)) {
             if (stopped)
                 return std::nullopt;
+            // A file damaged where SQLite keeps its list of tables fails the check itself: that is the
+            // verdict, not an error of the check.
+            const int code = query.lastError().nativeErrorCode().toInt() & 0xFF;
+            if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
+                result.problems << query.lastError().databaseText();
+                return result;
+            }
             connection.raise(query.lastError(), QStringLiteral("la vérification"));
         }
         while (query.next())

@@ -199,7 +199,10 @@ JournalInfo JournalConnection::checkAccess(const QString &password) const
 void JournalConnection::raise(const QSqlError &error, const QString &action) const
 {
     const int code = error.nativeErrorCode().toInt();
-    const QString detail = error.driverText().isEmpty() ? error.text() : error.driverText();
+    // SQLite's own words say which rule a write broke; Qt's only that it failed.
+    const QString detail = error.driverText().isEmpty() || error.databaseText().isEmpty()
+                               ? error.text()
+                               : QStringLiteral("%1 : %2").arg(error.driverText(), error.databaseText());
     switch (code) {
     case SqliteBusy:
     case SqliteLocked:

@@ -6,6 +6,10 @@
 #include "store/Journal.h"
 #include "store/JournalImpl.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
+
 namespace talvane {
 
 using journal::bind;
@@ -16,9 +20,16 @@ namespace {
 
 const QString Importing = QStringLiteral("l'enregistrement de l'import");
 
+// Qt binds a null text as NULL, which the side tables' NOT NULL columns refuse: an absent text is stored
+// empty.
+QString text(const QString &value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
 QString storedDateOrEmpty(QDate date)
 {
-    return date.isValid() ? journal::storedDate(date) : QString();
+    return text(date.isValid() ? journal::storedDate(date) : QString());
 }
 
 const QString ImportColumns = QStringLiteral(
@@ -71,6 +82,15 @@ void Journal::requireWritable(const QString &action) const
     d->requireSideTables(action);
     if (d->transaction)
         return;
+    // SQLite writes the file and, beside it, its rollback journal only at the commit: a read-only medium
+    // is found by opening both for writing, as the commit will.
+    QFile database(d->path);
+    QTemporaryFile beside(QDir(d->directory).filePath(QStringLiteral("BANQUE.DB.XXXXXX")));
+    if (!database.open(QIODevice::ReadWrite) || !beside.open())
+        throw UserError(
+            QStringLiteral("Le journal %1 ne peut pas être modifié (fichier en lecture seule) : %2 "
+                           "est impossible.")
+                .arg(d->shownPath(), action));
     // A write that changes nothing, rolled back: SQLite refuses it as it would refuse the real one.
     try {
         d->run(QStringLiteral("BEGIN IMMEDIATE"), action);
@@ -93,10 +113,10 @@ qint64 Journal::recordImport(const ImportRecord &record)
                                         "POINTEES, PRESENTES, PROBABLES, REJETEES, IGNOREES, NUMACTION, "
                                         "ANNULE) VALUES (?, ?, ?, ?, ?, ?, "
                                         "?, ?, ?, ?, ?, ?, ?, ?)"));
-        bind(insertion,
-             {record.account, record.fileName, record.sha256, record.format, record.preset,
-              journal::storedTime(record.importedAt), record.added, record.pointed, record.present,
-              record.probable, record.rejected, record.skipped, record.actionId, record.undone ? 1 : 0});
+        bind(insertion, {text(record.account), text(record.fileName), text(record.sha256),
+                         text(record.format), text(record.preset), journal::storedTime(record.importedAt),
+                         record.added, record.pointed, record.present, record.probable, record.rejected,
+                         record.skipped, record.actionId, record.undone ? 1 : 0});
         d->exec(insertion, Importing);
         id = insertion.lastInsertId().toLongLong();
         insertion.finish();
@@ -114,7 +134,7 @@ std::vector<ImportRecord> Journal::imports(const QString &account, int limit) co
         d->statement(QStringLiteral("SELECT %1 FROM IMPORTS WHERE (? = '' OR COMPTEBANCAIRE = ?) "
                                     "ORDER BY NUMIMPORT DESC LIMIT ?")
                          .arg(ImportColumns));
-    bind(query, {account, account, limit});
+    bind(query, {text(account), text(account), limit});
     d->exec(query, Reading);
     const Finished released(query);
     while (query.next())
@@ -172,9 +192,9 @@ void Journal::linkToBank(const BankLink &link)
             "(?, "
             "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         bind(insertion,
-             {link.number, link.account, link.importId, link.pointed ? 1 : 0, link.bankId, link.fingerprint,
-              link.occurrence, storedDateOrEmpty(link.booking), storedDateOrEmpty(link.value),
-              storedDateOrEmpty(link.card), link.bankLabel, link.cents});
+             {link.number, text(link.account), link.importId, link.pointed ? 1 : 0, text(link.bankId),
+              text(link.fingerprint), link.occurrence, storedDateOrEmpty(link.booking),
+              storedDateOrEmpty(link.value), storedDateOrEmpty(link.card), text(link.bankLabel), link.cents});
         d->exec(insertion, Importing);
         insertion.finish();
         return false;
@@ -271,7 +291,8 @@ void Journal::setAccountSource(const AccountSource &source)
             d->statement(QStringLiteral("INSERT OR REPLACE INTO COMPTES_SOURCES (COMPTEBANCAIRE, CLEFICHIER, "
                                         "ORDREDATES, COLONNES) VALUES "
                                         "(?, ?, ?, ?)"));
-        bind(insertion, {source.account, source.fileKey, source.dateOrder, source.csvMapping});
+        bind(insertion,
+             {text(source.account), text(source.fileKey), text(source.dateOrder), text(source.csvMapping)});
         d->exec(insertion, Importing);
         insertion.finish();
         return false;
@@ -301,7 +322,7 @@ void Journal::addNotDuplicate(const NotDuplicatePair &pair)
         QSqlQuery &insertion =
             d->statement(QStringLiteral("INSERT OR IGNORE INTO PAS_DOUBLONS (COMPTEBANCAIRE, EMPREINTE, "
                                         "RANG, NUMOPERATION) VALUES (?, ?, ?, ?)"));
-        bind(insertion, {pair.account, pair.fingerprint, pair.occurrence, pair.number});
+        bind(insertion, {text(pair.account), text(pair.fingerprint), pair.occurrence, pair.number});
         d->exec(insertion, Importing);
         insertion.finish();
         return false;

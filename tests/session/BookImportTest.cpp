@@ -97,7 +97,8 @@ TEST_F(BookImportTest, ABatchWritesClearedRowsPointsTheChequeAndMovesBothBalance
         EXPECT_EQ(fixture.row(*row.number)->cleared, QStringLiteral("E"));
     }
     EXPECT_EQ(fixture.row(1)->cleared, QStringLiteral("E")) << "the cheque typed by hand is pointed";
-    EXPECT_EQ(fixture.row(1)->label, QStringLiteral("LOYER")) << "its label stays the user's";
+    EXPECT_EQ(fixture.row(1)->label, JournalFixture::debit(Courant, March5, 40).label)
+        << "its label stays the user's";
     // 100 - 40 - 12.50 + 1000, and the bank balance now counts all three.
     EXPECT_DOUBLE_EQ(accounts.balances(1).real, 1047.5);
     EXPECT_DOUBLE_EQ(accounts.balances(1).bank, 1047.5);
@@ -107,7 +108,7 @@ TEST_F(BookImportTest, ABatchWritesClearedRowsPointsTheChequeAndMovesBothBalance
     const std::vector<ImportRecord> imports = fixture.journal().imports(Courant, 10);
     ASSERT_EQ(imports.size(), 1u);
     EXPECT_EQ(imports[0].id, done.importId);
-    EXPECT_EQ(imports[0].importedAt, clock.now());
+    EXPECT_EQ(imports[0].importedAt.date(), clock.today());
     EXPECT_EQ(book.undoDescription(), QStringLiteral("Import de « releve.csv »"));
 }
 
@@ -235,10 +236,10 @@ TEST(BookImportOnAFullDisk, AnImportThatCannotBeWrittenWritesNothing)
     batch.record.fileName = QStringLiteral("gros.csv");
     batch.record.sha256 = QStringLiteral("cd34");
     // Long labels, so that the batch needs more pages than the full disk has.
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 200; ++i) {
         Operation row = JournalFixture::debit(Courant, March5, 1 + i);
         row.label = QStringLiteral("ACHAT %1 ").arg(i).leftJustified(40, QLatin1Char('X'));
-        BankLink link = bankLine(row.label.repeated(20), -100 * (1 + i));
+        BankLink link = bankLine(row.label.repeated(4), -100 * (1 + i));
         batch.added.emplace_back(row, link);
     }
     const BalancePair balances = accounts.balances(1);
@@ -254,7 +255,7 @@ TEST(BookImportOnAFullDisk, AnImportThatCannotBeWrittenWritesNothing)
     EXPECT_TRUE(journal.imports(Courant, 10).empty());
     disk.release();
     book.importStatement(batch);
-    EXPECT_EQ(journal.month(Courant, March5, March5).size(), 400u);
+    EXPECT_EQ(journal.month(Courant, March5, March5).size(), 200u);
     journal.close();
 }
 

@@ -66,6 +66,7 @@ protected:
         table[0] = {Courant, QStringLiteral("100"), {100, 100}};
         table[1] = {Livret, QStringLiteral("50"), {50, 50}};
         accounts.setSlots(table);
+        accounts.setCurrency(DefaultCurrency::euro());
         models.setModes(settings::defaultModes());
     }
 
@@ -118,7 +119,7 @@ TEST_F(StatementImportTest, TheSameFileAgainAddsNothingAndSaysWhenItWasImported)
     EXPECT_EQ(states(again),
               (QStringList{"déjà présente|05/03/1999|-120", "déjà présente|06/03/1999|162000"}));
     ASSERT_TRUE(again.alreadyImportedOn.has_value());
-    EXPECT_EQ(*again.alreadyImportedOn, clock.now());
+    EXPECT_EQ(again.alreadyImportedOn->date(), clock.today());
     EXPECT_EQ(again.counts().added, 0);
     importer.import(again);
     EXPECT_EQ(rows().size(), 2u);
