@@ -44,7 +44,8 @@ QString centsText(qint64 cents)
 
 QString counted(qsizetype count, const QString &one, const QString &many)
 {
-    return count == 1 ? QStringLiteral("1 %1").arg(one) : QStringLiteral("%1 %2").arg(count).arg(many);
+    // French counts zero in the singular.
+    return QStringLiteral("%1 %2").arg(count).arg(count <= 1 ? one : many);
 }
 
 QString frenchAmount(double amount)
@@ -161,6 +162,7 @@ int ImportCommand::run(QTextStream &out, QTextStream &err, const PasswordReader 
         backup::recoverInterruptedRestore(m_dataDirectory);
 
         PasswordKeeper keeper(settingsPath);
+        keeper.reload();
         if (!keeper.loadError().isEmpty())
             return refuse(keeper.loadError());
         if (!keeper.matches(password()))
@@ -192,7 +194,8 @@ int ImportCommand::run(QTextStream &out, QTextStream &err, const PasswordReader 
                              ? QStringLiteral("Une ligne du fichier ne se lit pas")
                              : QStringLiteral("%1 lignes du fichier ne se lisent pas").arg(counts.rejected));
         std::optional<BalanceCheck> balance;
-        if (refusal.isEmpty() && !m_request.simulation) {
+        const bool nothingNew = counts.added + counts.pointed == 0;
+        if (refusal.isEmpty() && !m_request.simulation && !nothingNew) {
             importer.import(preview);
             book.saveSettings(models);
             imported = true;
@@ -224,8 +227,10 @@ int ImportCommand::run(QTextStream &out, QTextStream &err, const PasswordReader 
                                         QStringLiteral("opérations ajoutées")),
                                 counted(counts.pointed, QStringLiteral("opération pointée"),
                                         QStringLiteral("opérations pointées")));
-            else if (refusal.isEmpty())
+            else if (refusal.isEmpty() && m_request.simulation)
                 out << QStringLiteral("Simulation : rien n'a été écrit.\n");
+            else if (refusal.isEmpty())
+                out << QStringLiteral("Rien de nouveau à importer.\n");
             if (balance)
                 out << QStringLiteral(
                            "Solde du relevé au %1 : %2 ; solde en banque du livre à cette date : %3%4.\n")
