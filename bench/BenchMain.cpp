@@ -1,5 +1,6 @@
 // Measures our code against the plain SQL that gives the same answer, on one generated journal.
 #include "BackupBench.h"
+#include "ImportBench.h"
 #include "JournalGenerator.h"
 #include "JournalScreenBench.h"
 #include "JournalWritesBench.h"
@@ -11,10 +12,10 @@
 #include "core/Balances.h"
 #include "core/UserError.h"
 #include "session/BalanceRecompute.h"
+#include "session/JournalMonthModel.h"
 #include "store/Filter.h"
 #include "store/Journal.h"
 #include "store/JournalFiles.h"
-#include "session/JournalMonthModel.h"
 #include "store/Settings.h"
 
 #include <QApplication>
@@ -144,14 +145,20 @@ int main(int argc, char **argv)
         return 0;
     }
     const qint64 rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 1000000;
-    // A second argument "backup" runs the backup lines alone.
+    // A second argument "backup" runs the backup lines alone, "import" the import lines.
     const bool backupOnly = argc > 2 && qstrcmp(argv[2], "backup") == 0;
+    const bool importOnly = argc > 2 && qstrcmp(argv[2], "import") == 0;
     QTemporaryDir directory;
     try {
         std::fprintf(stderr, "generating %lld rows in %s\n", rows, qPrintable(directory.path()));
         JournalGenerator::generate(directory.path(), rows);
         if (backupOnly) {
             measureBackupAndRestore(directory.path());
+            return 0;
+        }
+        if (importOnly) {
+            measureImportMatch(directory.path());
+            measureImport5000();
             return 0;
         }
         {
@@ -167,6 +174,8 @@ int main(int argc, char **argv)
         measureAccountRemoval(directory.path());
         measureJournalScreen(directory.path());
         measureReports(directory.path());
+        measureImportMatch(directory.path());
+        measureImport5000();
         {
             // The start-up gives a journal without a currency record the settings' currency, and that
             // write changes the journal's marker: recorded here, the stored balances that the start-up

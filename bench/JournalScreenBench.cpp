@@ -12,8 +12,8 @@
 #include "session/BalanceRecompute.h"
 #include "session/Book.h"
 #include "session/EnvironmentModels.h"
-#include "store/Journal.h"
 #include "session/JournalMonthModel.h"
+#include "store/Journal.h"
 #include "store/Settings.h"
 #include "ui/journal/TOperation.h"
 

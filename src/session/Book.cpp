@@ -327,17 +327,19 @@ Book::ImportDone Book::importStatement(const ImportBatch &batch)
     {
         JournalTransaction transaction(m_journal);
         std::vector<BankLink> links;
+        std::vector<Operation> rows;
+        rows.reserve(batch.added.size());
         for (const auto &[row, link] : batch.added) {
-            Operation written = row;
-            written.number.reset();
-            written.cleared = QStringLiteral("E");
-            written = stored(m_journal.add(written));
-            done.written.push_back(written);
-            after.push_back(written);
-            links.push_back(link);
-            links.back().number = *written.number;
+            rows.push_back(row);
+            rows.back().cleared = QStringLiteral("E");
+        }
+        done.written = m_journal.addRows(rows);
+        for (std::size_t i = 0; i < done.written.size(); ++i) {
+            links.push_back(batch.added[i].second);
+            links.back().number = *done.written[i].number;
             links.back().pointed = false;
         }
+        after = done.written;
         for (const BankLink &link : batch.pointed) {
             const std::optional<Operation> old = m_journal.find(link.number);
             if (!old)

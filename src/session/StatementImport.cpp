@@ -308,10 +308,11 @@ void StatementImport::rematch(ImportPreview &preview) const
             Operation &row = line.row;
             row.account = account;
             row.date = bank.booking;
-            const QString mode = statements::guessedMode(bank);
+            const QString compared = statements::normalisedLabel(bank.label);
+            const QString mode = statements::guessedMode(bank, compared);
             row.mode = modes.contains(mode) ? mode : QString();
             row.label = bank.label.left(book::LabelLength);
-            row.post = posts.value(statements::normalisedLabel(bank.label));
+            row.post = posts.value(compared);
             const double amount = toBookAmount(bank.cents);
             if (bank.cents < 0) {
                 row.debit = -amount;

@@ -1,6 +1,7 @@
 #include "statements/LabelRules.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace talvane::statements {
 
@@ -8,6 +9,9 @@ namespace {
 
 QString withoutAccents(const QString &text)
 {
+    // Most labels are plain ASCII: nothing to decompose.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text;
     QString result;
     for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
         if (c.category() != QChar::Mark_NonSpacing)
@@ -42,8 +46,11 @@ QString normalisedLabel(const QString &label)
         QRegularExpression(QStringLiteral("(?<=\\bFACT )\\d{6}\\b")),
         QRegularExpression(QStringLiteral("(?<=\\bPAIEMENT CB )\\d{4}\\b")),
     };
-    for (const QRegularExpression &pattern : removed)
-        text.remove(pattern);
+    // Every part removed holds a digit: a label without one is left as it is, and most are.
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })) {
+        for (const QRegularExpression &pattern : removed)
+            text.remove(pattern);
+    }
     return text.simplified();
 }
 

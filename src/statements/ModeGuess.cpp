@@ -10,6 +10,11 @@ namespace talvane::statements {
 
 QString guessedMode(const StatementLine &line)
 {
+    return guessedMode(line, normalisedLabel(line.label));
+}
+
+QString guessedMode(const StatementLine &line, const QString &comparedLabel)
+{
     // Words at the start of the compared label or in the bank's type, most specific first: a "RETRAIT DAB"
     // is cash, not a card payment, and "FACTURE CARTE" a card payment.
     static const std::vector<std::pair<QRegularExpression, QString>> rules = {
@@ -27,8 +32,8 @@ QString guessedMode(const StatementLine &line)
     };
     if (line.cheque)
         return QStringLiteral("CHEQUE");
-    const QString label = normalisedLabel(line.label);
-    const QString type = normalisedLabel(line.type);
+    const QString &label = comparedLabel;
+    const QString type = line.type.isEmpty() ? QString() : normalisedLabel(line.type);
     for (const auto &[pattern, mode] : rules) {
         if (pattern.match(label).hasMatch() || pattern.match(type).hasMatch())
             return mode;

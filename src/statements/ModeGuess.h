@@ -10,5 +10,7 @@ namespace talvane::statements {
 // (CB, CARTE, FACTURE CARTE), "PRELEVEMENT" (PRLV, PRELEVEMENT, ECH PRET), "VIREMENT" (VIR), "CHEQUE"
 // (CHEQUE, CHQ), "LIQUIDE" (RETRAIT, DAB, GAB), "T.I.P" (TIP); empty when nothing says.
 QString guessedMode(const StatementLine &line);
+// The same, with the line's label already compared (normalisedLabel): a long file needs it once per line.
+QString guessedMode(const StatementLine &line, const QString &comparedLabel);
 
 } // namespace talvane::statements

@@ -205,6 +205,38 @@ qint64 Journal::add(const Operation &row)
     return number;
 }
 
+std::vector<Operation> Journal::addRows(const std::vector<Operation> &rows)
+{
+    const QString action = QStringLiteral("l'enregistrement des opérations");
+    std::vector<Operation> written;
+    if (rows.empty())
+        return written;
+    qint64 first = 0;
+    qint64 last = 0;
+    d->write(action, [&] {
+        QSqlQuery &insertion = d->statement(journal::sql::insert());
+        for (const Operation &row : rows) {
+            bind(insertion, journal::boundValues(row));
+            d->exec(insertion, action);
+            last = insertion.lastInsertId().toLongLong();
+            first = first == 0 ? last : first;
+        }
+        insertion.finish();
+        return true;
+    });
+    // The numbers of one write follow each other: the rows are read back in one go.
+    QSqlQuery &query = d->statement(journal::sql::rowsBetween());
+    bind(query, {first, last});
+    written = d->rows(query);
+    if (written.size() != rows.size())
+        throw UserError(
+            QStringLiteral("Les %1 opérations viennent d'être écrites mais le journal %2 n'en rend que %3.")
+                .arg(rows.size())
+                .arg(d->shownPath())
+                .arg(written.size()));
+    return written;
+}
+
 void Journal::modify(const Operation &row)
 {
     const QString action = QStringLiteral("l'enregistrement de l'opération");

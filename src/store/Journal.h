@@ -134,6 +134,9 @@ public:
     // Appends the row (its number is ignored) and returns the number the journal gave it: one more
     // than the highest ever given, never one of a deleted row.
     qint64 add(const Operation &row);
+    // Appends the rows in one write (their numbers are ignored) and returns them as the journal holds them,
+    // with the numbers it gave, in the same order: many rows at once cost one statement each.
+    std::vector<Operation> addRows(const std::vector<Operation> &rows);
     // Rewrites every field of the row with row.number; UserError when there is none.
     void modify(const Operation &row);
     // Deletes the row with this number; false when there was none (nothing is written then).

@@ -37,6 +37,11 @@ QString fetchOne()
     return selectRows() + QStringLiteral("NUMOPERATION = ?");
 }
 
+QString rowsBetween()
+{
+    return selectRows() + QStringLiteral("NUMOPERATION BETWEEN ? AND ? ORDER BY NUMOPERATION");
+}
+
 QString monthView()
 {
     return selectRows() + condition(Filter::accountMonth({}, {}, {})) +
@@ -212,6 +217,7 @@ QString removeAccountChunk()
 std::vector<Named> all()
 {
     return {{"fetchOne", fetchOne()},
+            {"rowsBetween", rowsBetween()},
             {"monthView", monthView()},
             {"pointableRows", pointableRows()},
             {"bankLinks", bankLinks()},

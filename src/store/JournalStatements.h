@@ -12,6 +12,8 @@ namespace talvane::journal::sql {
 // Every column (columnList()) of the row with this number.
 QString fetchOne();
 // The month view of an account: account, first day, last day; in date order, then number order.
+// The rows numbered from the first to the last given, in number order.
+QString rowsBetween();
 QString monthView();
 // The account's rows dated in a window that no import ties to the bank, in date order.
 QString pointableRows();

@@ -17,6 +17,7 @@ const std::map<std::string, const char *> &expectedAccess()
 {
     static const std::map<std::string, const char *> access = {
         {"fetchOne", "SEARCH BANQUE USING INTEGER PRIMARY KEY (rowid=?)"},
+        {"rowsBetween", "SEARCH BANQUE USING INTEGER PRIMARY KEY (rowid>? AND rowid<?)"},
         {"monthView", "SEARCH BANQUE USING INDEX BANQUE_MOIS (COMPTEBANCAIRE=? AND DATEOPERATION>? AND "
                       "DATEOPERATION<?)"},
         // The import's candidates around the file's dates: the rows of the account, and the ties to the bank.
