@@ -193,6 +193,11 @@ ImportPreview StatementImport::preview(const QString &account, const QString &fi
         throw UserError(QStringLiteral("« %1 » : %2").arg(fileName, preview.reading.refusal));
     if (preview.reading.needsMapping)
         return preview;
+    if (preview.reading.lines.empty() && preview.reading.rejected.empty())
+        throw UserError(
+            QStringLiteral("« %1 » ne contient aucune opération : l'export est vide. Vérifiez la période "
+                           "choisie sur le site de la banque.")
+                .arg(fileName));
     // The file's account: the one bound to this account when the file has several, else its first.
     const QStringList &keys = preview.reading.accountKeys;
     if (source && keys.contains(source->fileKey))

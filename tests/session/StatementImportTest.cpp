@@ -259,6 +259,33 @@ TEST_F(StatementImportTest, AFileRefusedAsAWholeSaysWhyAndAnUnknownAccountIsName
     EXPECT_TRUE(rows().empty());
 }
 
+TEST_F(StatementImportTest, TheFilesClosingBalanceIsComparedWithTheBookAtItsDate)
+{
+    const auto ofx = [](const char *ledger) {
+        return QByteArray(
+                   "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\n\r\n<OFX><BANKMSGSRSV1><STMTTRNRS>"
+                   "<STMTRS><CURDEF>EUR<BANKACCTFROM><BANKID>30002<ACCTID>123456</BANKACCTFROM>"
+                   "<BANKTRANLIST><DTSTART>19990301<DTEND>19990331"
+                   "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>19990305<TRNAMT>-30.00<FITID>A1<NAME>PRLV ASSURANCE"
+                   "</STMTTRN></BANKTRANLIST><LEDGERBAL><BALAMT>") +
+               ledger + "<DTASOF>19990310</LEDGERBAL></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\r\n";
+    };
+    // A row cleared after the statement's date does not count at that date.
+    Operation later = JournalFixture::debit(Courant, QDate(1999, 3, 12), 5);
+    later.cleared = QStringLiteral("E");
+    book.add(later);
+    book.toggleCleared(*rows()[0].number);
+    const ImportPreview agreeing = preview(ofx("70.00"));
+    importer.import(agreeing);
+    const std::optional<BalanceCheck> check = importer.balanceCheck(agreeing);
+    ASSERT_TRUE(check.has_value());
+    EXPECT_EQ(check->date, QDate(1999, 3, 10));
+    EXPECT_DOUBLE_EQ(check->book, 70.0); // 100 - 30
+    EXPECT_NEAR(check->difference(), 0.0, 1e-9);
+    const ImportPreview other = preview(ofx("69.00"));
+    EXPECT_NEAR(importer.balanceCheck(other)->difference(), -1.0, 1e-9);
+}
+
 TEST_F(StatementImportTest, TooLargeAFileIsRefusedBeforeItIsRead)
 {
     QTemporaryDir directory;
