@@ -18,6 +18,7 @@
 #include "ui/environment/TCreModes.h"
 #include "ui/environment/TCrePostes.h"
 #include "ui/journal/TCorbeille.h"
+#include "ui/journal/TImport.h"
 #include "ui/journal/TOperation.h"
 #include "ui/print/ReportPrinter.h"
 #include "ui/reports/TDetailPoste.h"
@@ -33,6 +34,7 @@
 #include "ui/shell/TRepertoireSauve.h"
 #include "ui/shell/TSpleen.h"
 #include "ui/widgets/ProgressRunner.h"
+#include "ui/widgets/StatementFileDialog.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -93,6 +95,10 @@ Program::Program(const ProgramContext &context)
     m_interets = create<TInterets>(*m_accounts, prompts, help, *m_reportPrinter);
     m_repertoireSauve = create<TRepertoireSauve>();
     m_corbeille = create<TCorbeille>(*m_book, prompts, help);
+    if (!m_context.files)
+        m_fileDialog = std::make_unique<StatementFileDialog>();
+    m_import = create<TImport>(*m_book, *m_models, m_context.files ? *m_context.files : *m_fileDialog,
+                               prompts, help);
     m_creCompte->setBackupBeforeChange([this] { return backUpBeforeChange(); });
 
     m_principale->setPasswordScreen(m_motPasse);
@@ -144,6 +150,8 @@ void Program::open(Screen screen)
         return MenuWindow::showScreen(m_detailPoste);
     case Screen::Bin:
         return MenuWindow::showScreen(m_corbeille);
+    case Screen::Import:
+        return MenuWindow::showScreen(m_import);
     case Screen::Statistics:
         return MenuWindow::showScreen(m_statis);
     case Screen::Backup:

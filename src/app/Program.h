@@ -17,10 +17,12 @@ class AccountBook;
 class BackupActions;
 class Book;
 class EnvironmentModels;
+class FileChooser;
 class Journal;
 class ReportPrinter;
 class TAboutBox;
 class TCorbeille;
+class TImport;
 class TChange;
 class TCreCompte;
 class TCreModes;
@@ -90,6 +92,7 @@ public:
     TMenuOperations &operationsMenu() const { return *m_menuOperations; }
     TInfos &infoScreen() const { return *m_infos; }
     TCorbeille &binScreen() const { return *m_corbeille; }
+    TImport &importScreen() const { return *m_import; }
 
 signals:
     // The program has ended (quit, cancelled password, start-up error): every window is hidden.
@@ -115,6 +118,8 @@ private:
     // Every write of the run passes through it.
     std::unique_ptr<Book> m_book;
     std::unique_ptr<ReportPrinter> m_reportPrinter;
+    // The statement chooser when the context gives none.
+    std::unique_ptr<FileChooser> m_fileDialog;
     // Every window, in the start-up order; destroyed in the reverse order, before the lists they show.
     std::vector<std::unique_ptr<QWidget>> m_windows;
     TPrincipale *m_principale = nullptr;
@@ -135,6 +140,7 @@ private:
     TInterets *m_interets = nullptr;
     TRepertoireSauve *m_repertoireSauve = nullptr;
     TCorbeille *m_corbeille = nullptr;
+    TImport *m_import = nullptr;
     QString m_startNotice;
     QString m_startFailure;
     bool m_ended = false;

@@ -14,6 +14,7 @@
 #include "ui/widgets/HelpViewer.h"
 #include "ui/widgets/MessageBoxPrompts.h"
 #include "ui/widgets/ResourceSounds.h"
+#include "ui/widgets/StatementFileDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -177,11 +178,12 @@ int main(int argc, char **argv)
     ResourceSounds sounds;
     HelpViewer help(prompts);
     PreviewOutput reports;
+    StatementFileDialog statementFiles;
     // A restore ends the program with RestartExitCode: it is built again on the restored files.
     int exitCode = 0;
     do {
         const std::unique_ptr<Program> program =
-            buildProgram({prompts, clock, sounds, help, reports, dataDirectory});
+            buildProgram({prompts, clock, sounds, help, reports, dataDirectory, nullptr, &statementFiles});
         QObject::connect(
             program.get(), &Program::ended, &app, [](int code) { QCoreApplication::exit(code); },
             Qt::QueuedConnection);

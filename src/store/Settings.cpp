@@ -22,6 +22,8 @@ const QString CurrencyKey = QStringLiteral("Devise");
 const QString SecuritySection = QStringLiteral("Securite");
 const QString AccountsSection = QStringLiteral("Comptes");
 const QString CodeSection = QStringLiteral("Code");
+const QString ImportSection = QStringLiteral("Import");
+const QString FolderKey = QStringLiteral("Dossier");
 const QString PasseKey = QStringLiteral("Passe");
 // Saved with the balances: the journal's change marker when they were computed.
 const QString ChangeMarkerKey = QStringLiteral("Journal");
@@ -428,6 +430,23 @@ int undoHistoryLength(const QString &path)
 int binDays(const QString &path)
 {
     return wholeNumber(path, QStringLiteral("Corbeille"), QStringLiteral("Jours"), 0, 3650, DefaultBinDays);
+}
+
+QString importFolder(const QString &path)
+{
+    try {
+        const QString folder = IniFile(path).readString(ImportSection, FolderKey);
+        return folder == missing() ? QString() : folder;
+    } catch (const UserError &) {
+        return {};
+    }
+}
+
+void setImportFolder(const QString &path, const QString &folder)
+{
+    IniFile ini(path);
+    ini.writeString(ImportSection, FolderKey, folder);
+    ini.save();
 }
 
 QString defaultUserPassword(const IniFile &ini)

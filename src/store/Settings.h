@@ -152,6 +152,12 @@ int undoHistoryLength(const QString &path);
 // number from 0 to 3650.
 inline constexpr int DefaultBinDays = 30;
 int binDays(const QString &path);
+// The folder of the last bank statement imported: [Import] Dossier; empty when none was kept or the file
+// cannot be read (the chooser then starts where it likes).
+QString importFolder(const QString &path);
+// Keeps the folder of the statement just chosen, written at once (the other sections as they are).
+// UserError naming the file when it cannot be written, or when cp1252 cannot hold the folder's name.
+void setImportFolder(const QString &path, const QString &folder);
 // Default user password when none is stored: "Securite"/"MotPasseDefaut", "QUELVO" when absent, empty or
 // "ERROR" (an emptied key never makes the empty text a password).
 QString defaultUserPassword(const IniFile &ini);

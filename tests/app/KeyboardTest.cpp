@@ -196,6 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"BtReleves", "Consultation et Impression des relevés de banque mensuels"},
                       {"BtDetailPoste", "Consultation et Impression de relevé détaillé par poste"},
                       {"BtCorbeille", "Restauration des opérations supprimées, ou vidage de la corbeille"},
+                      {"BtImport", "Importer le relevé de la banque : CSV, OFX, QIF ou CFONB 120"},
                       {"BtRetour", "Retour au Menu Principal"}}},
         TabHintsCase{Screen::Journal,
                      "Operation",

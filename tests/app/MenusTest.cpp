@@ -134,6 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "Consultation et Impression des relevés de banque mensuels"},
         ButtonCase{Window::Operations, "BtDetailPoste", "Détail des opérations par poste",
                    "Consultation et Impression de relevé détaillé par poste"},
+        ButtonCase{Window::Operations, "BtImport", "Import de relevé",
+                   "Importer le relevé de la banque : CSV, OFX, QIF ou CFONB 120"},
         ButtonCase{Window::Operations, "BtRetour", "Retour au Menu Principal", "Retour au Menu Principal"}));
 
 TEST(MenusTest, WindowsHaveTheirTitlesAndTooltips)
@@ -306,7 +308,8 @@ TEST_P(SubMenuFocusTest, ButtonOpensItsScreenFromTheStatusLine)
 INSTANTIATE_TEST_SUITE_P(OperationsMenu, SubMenuFocusTest,
                          ::testing::Values(FocusCase{"BtSaisieOp", Screen::Journal, true},
                                            FocusCase{"BtReleves", Screen::Statements, true},
-                                           FocusCase{"BtDetailPoste", Screen::PostDetail, false}));
+                                           FocusCase{"BtDetailPoste", Screen::PostDetail, false},
+                                           FocusCase{"BtImport", Screen::Import, true}));
 
 struct OpenCase
 {

@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenOpeningTest,
                          ::testing::Values(OpeningCase{true, "BtSaisieOp", "Operation"},
                                            OpeningCase{true, "BtReleves", "Releve"},
                                            OpeningCase{true, "BtDetailPoste", "DetailPoste"},
+                                           OpeningCase{true, "BtImport", "Import"},
                                            OpeningCase{false, "BtStatistiques", "Statis"},
                                            OpeningCase{false, "BtInterets", "Interets"}),
                          [](const auto &testInfo) { return std::string(testInfo.param.button); });

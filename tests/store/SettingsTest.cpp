@@ -426,5 +426,22 @@ TEST_F(SettingsFixture, ContentTextIgnoresTheOrderOfSectionsButNotAValue)
     }
 }
 
+// ---- Import folder ---------------------------------------------------------------------------------------
+
+TEST_F(SettingsFixture, TheImportFolderIsWrittenAtOnceBesideTheOtherSections)
+{
+    writeRaw(cp1252("[Comptes]\r\nNOM1=COURANT\r\n"));
+    EXPECT_TRUE(settings::importFolder(path()).isEmpty()) << "none kept yet";
+    settings::setImportFolder(path(), QStringLiteral("/home/léa/Téléchargements"));
+    EXPECT_EQ(settings::importFolder(path()), QStringLiteral("/home/léa/Téléchargements"));
+    const QByteArray written = readRaw();
+    EXPECT_TRUE(written.contains(cp1252("[Import]\r\nDossier=/home/léa/Téléchargements")))
+        << written.toStdString();
+    EXPECT_TRUE(written.startsWith("[Comptes]\r\nNOM1=COURANT\r\n")) << "the other sections stay";
+    EXPECT_THROW(settings::setImportFolder(path(), QStringLiteral("/tmp/\u4E2D")), UserError)
+        << "cp1252 cannot hold it: refused, not written as a substitute";
+    EXPECT_EQ(settings::importFolder(path()), QStringLiteral("/home/léa/Téléchargements"));
+}
+
 } // namespace
 } // namespace talvane

@@ -65,7 +65,7 @@ void ProgramFixture::answerPassword(const QString &password)
 Program &ProgramFixture::build()
 {
     m_program.reset();
-    m_program = buildProgram({prompts, clock, sounds, help, reports, directory(), &directories});
+    m_program = buildProgram({prompts, clock, sounds, help, reports, directory(), &directories, &files});
     return *m_program;
 }
 

@@ -3,6 +3,7 @@
 #include "DataDirectoryFixture.h"
 #include "FixedClock.h"
 #include "QueuedChooser.h"
+#include "QueuedFileChooser.h"
 #include "RecordingHelp.h"
 #include "RecordingOutput.h"
 #include "RecordingPrompts.h"
@@ -70,6 +71,7 @@ public:
     RecordingHelp help;
     RecordingOutput reports;
     QueuedChooser directories;
+    QueuedFileChooser files;
     FixedClock clock{QDate(1999, 3, 15)};
 
 private:

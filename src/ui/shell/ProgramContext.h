@@ -6,6 +6,7 @@ namespace talvane {
 
 class Clock;
 class DirectoryChooser;
+class FileChooser;
 class Help;
 class Prompts;
 class ReportOutput;
@@ -23,6 +24,8 @@ struct ProgramContext
     QString dataDirectory;
     // Where backups go and come from; the program's own chooser window when none is given.
     DirectoryChooser *directories = nullptr;
+    // Where "Import de relevé" picks a bank's file; Qt's open-file dialog when none is given.
+    FileChooser *files = nullptr;
 };
 
 } // namespace talvane

@@ -23,6 +23,7 @@ enum class Screen {
     Statements,
     PostDetail,
     Bin,
+    Import,
 };
 
 // Whoever owns the windows opens them; the menus only say which.

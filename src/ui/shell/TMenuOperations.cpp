@@ -20,6 +20,9 @@ TMenuOperations::TMenuOperations(Prompts &prompts, Help &help, ScreenOpener &ope
     addScreenButton(QStringLiteral("BtCorbeille"), QStringLiteral("Corbeille des opérations supprimées"),
                     QStringLiteral("Restauration des opérations supprimées, ou vidage de la corbeille"),
                     Screen::Bin);
+    addScreenButton(QStringLiteral("BtImport"), QStringLiteral("Import de relevé"),
+                    QStringLiteral("Importer le relevé de la banque : CSV, OFX, QIF ou CFONB 120"),
+                    Screen::Import);
     // The post detail keeps the focus where it was before its screen opens.
     keepFocusFor(Screen::PostDetail);
     addReturnButton(QStringLiteral("Retour au Menu Principal"));

@@ -4,7 +4,8 @@
 
 namespace talvane {
 
-// The operations sub-menu: the operation journal, the monthly statements and the post detail.
+// The operations sub-menu: the operation journal, the monthly statements, the post detail, the bin and the
+// import of a bank's statement.
 class TMenuOperations : public SubMenuWindow
 {
     Q_OBJECT
