@@ -158,6 +158,7 @@ int main(int argc, char **argv)
         }
         if (importOnly) {
             measureImportMatch(directory.path());
+            measureImportPreview(directory.path());
             measureImport5000();
             return 0;
         }
@@ -174,8 +175,6 @@ int main(int argc, char **argv)
         measureAccountRemoval(directory.path());
         measureJournalScreen(directory.path());
         measureReports(directory.path());
-        measureImportMatch(directory.path());
-        measureImport5000();
         {
             // The start-up gives a journal without a currency record the settings' currency, and that
             // write changes the journal's marker: recorded here, the stored balances that the start-up
@@ -190,6 +189,10 @@ int main(int argc, char **argv)
             QTemporaryDir settingsDirectory;
             printLine("settings_list_60000", measureSettingsListMs(settingsDirectory.path(), 60000));
         }
+        // After the start-up, whose settings file the import screen adds its folder to.
+        measureImportMatch(directory.path());
+        measureImportPreview(directory.path());
+        measureImport5000();
         // Last: the start-up above left the book's settings file beside the journal.
         measureBackupAndRestore(directory.path());
     } catch (const UserError &error) {

@@ -2,6 +2,7 @@
 
 #include "JournalGenerator.h"
 #include "RawJournal.h"
+#include "ScreenDriving.h"
 #include "Stopwatch.h"
 #include "core/Clock.h"
 #include "core/DefaultCurrency.h"
@@ -9,14 +10,21 @@
 #include "session/AccountBook.h"
 #include "session/Book.h"
 #include "session/EnvironmentModels.h"
+#include "session/FileChooser.h"
 #include "session/StatementImport.h"
 #include "store/Journal.h"
 #include "store/Settings.h"
+#include "ui/journal/TImport.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringEncoder>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -151,6 +159,50 @@ void measureImportMatch(const QString &directory)
                   }}));
     if (sink == 42)
         std::puts("");
+}
+
+void measureImportPreview(const QString &directory)
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("releve.csv"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(statementOfLines(5000)) < 0)
+            throw UserError(QStringLiteral("import_preview: the statement cannot be written"));
+    }
+    // Always the same file, as a user would choose it.
+    class ChosenFile final : public FileChooser
+    {
+    public:
+        explicit ChosenFile(QString path) : m_path(std::move(path)) {}
+        std::optional<QString> chooseStatement(const QString &) override { return m_path; }
+
+    private:
+        QString m_path;
+    } chooser(path);
+    OpenBook book(directory);
+    KeptPrompts prompts;
+    NoHelp help;
+    TImport screen(book.book, book.models, chooser, prompts, help);
+    screen.resize(1000, 700);
+    screen.show();
+    QApplication::processEvents();
+    auto *choose = screen.findChild<QPushButton *>(QStringLiteral("BtChoisirFichier"));
+    auto *grid = screen.findChild<QTableView *>(QStringLiteral("GrLignes"));
+    expect(choose && grid, "import_preview", QStringLiteral("the screen's controls are missing"));
+    printLine("import_preview",
+              medianOfRounds(
+                  5, Untimed,
+                  [&](int) {
+                      choose->click();
+                      QApplication::processEvents();
+                      grid->viewport()->repaint();
+                  },
+                  [&](int) {
+                      prompts.expectNone("import_preview");
+                      expect(grid->model()->rowCount() == 5000, "import_preview",
+                             QStringLiteral("%1 lines shown").arg(grid->model()->rowCount()));
+                  }));
 }
 
 } // namespace talvane::bench

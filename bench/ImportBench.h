@@ -16,5 +16,8 @@ void measureImport5000();
 // import_match_1m: the same statement read and matched against the 1,000,000-row book in `directory`
 // (nothing written), against the plain SQL reading of the account's rows in the statement's window.
 void measureImportMatch(const QString &directory);
+// import_preview: the screen "Import de relevé" on the same book, from the file chosen to its 5,000 lines
+// shown and painted in the grid (reading and matching included). No plain-SQL counterpart.
+void measureImportPreview(const QString &directory);
 
 } // namespace talvane::bench

@@ -32,9 +32,10 @@ const QString Importing = QStringLiteral("l'import du relevé");
 // How far from the file's dates a row of the book may be one of its lines: a cheque is valid a year and
 // eight days; a card payment is booked up to a few days after it was made.
 constexpr int ChequeDaysBefore = 373;
+constexpr int PointDaysBefore = 7;
 constexpr int LinkDaysAround = 40;
 // The past operations whose posts are proposed for the new lines.
-constexpr int PostHistoryDays = 730;
+constexpr int PostHistoryDays = 365;
 
 qint64 rowCents(const Operation &row)
 {
@@ -251,8 +252,14 @@ void StatementImport::rematch(ImportPreview &preview) const
             book.imported.push_back({int(link.number), link.bankId, link.fingerprint, link.occurrence,
                                      link.booking, link.card, link.cents});
         }
-        for (const Operation &row :
-             journal.pointableRows(account, first.addDays(-ChequeDaysBefore), last.addDays(3))) {
+        // A year back only for the cheques, and only when the file has some: otherwise the days around it.
+        const bool cheques = std::any_of(lines.begin(), lines.end(),
+                                         [](const StatementLine &line) { return line.cheque.has_value(); });
+        const QDate from = first.addDays(-PointDaysBefore);
+        for (const Operation &row : journal.pointableRows(
+                 account, cheques ? first.addDays(-ChequeDaysBefore) : from, last.addDays(3))) {
+            if (row.date < from && !row.cheque)
+                continue;
             book.manual.push_back(
                 {int(*row.number), row.date, rowCents(row), row.cheque, row.label, row.mode});
             rows.insert(*row.number, row);
@@ -270,9 +277,14 @@ void StatementImport::rematch(ImportPreview &preview) const
         const QDate last = std::max_element(lines.begin(), lines.end(), [](const auto &a, const auto &b) {
                                return a.booking < b.booking;
                            })->booking;
-        for (const Operation &row : journal.month(account, last.addDays(-PostHistoryDays), last)) {
-            if (!row.post.trimmed().isEmpty())
-                posts.insert(statements::normalisedLabel(row.label), row.post);
+        // A household's labels repeat (the rent, the bakery): each one is compared once. Later rows come
+        // later, so that the latest post of a compared label wins.
+        QHash<QString, QString> compared;
+        for (const auto &[label, post] : journal.labelPosts(account, last.addDays(-PostHistoryDays), last)) {
+            auto known = compared.find(label);
+            if (known == compared.end())
+                known = compared.insert(label, statements::normalisedLabel(label));
+            posts.insert(*known, post);
         }
     }
     const QStringList modes = m_models.modeList();

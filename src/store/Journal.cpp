@@ -113,6 +113,19 @@ std::vector<Operation> Journal::month(const QString &account, QDate first, QDate
     return d->rows(query);
 }
 
+std::vector<std::pair<QString, QString>> Journal::labelPosts(const QString &account, QDate first,
+                                                             QDate last) const
+{
+    QSqlQuery &query = d->statement(journal::sql::labelPosts());
+    bind(query, Filter::accountMonth(account, first, last).bindings());
+    d->exec(query, Reading);
+    const Finished released(query);
+    std::vector<std::pair<QString, QString>> result;
+    while (query.next())
+        result.emplace_back(query.value(0).toString(), query.value(1).toString());
+    return result;
+}
+
 std::optional<qint64> Journal::latestCheque(const QString &account) const
 {
     QSqlQuery &query = d->statement(journal::sql::latestCheque());

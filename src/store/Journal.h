@@ -105,6 +105,10 @@ public:
     // The month view of an account: its rows dated from first to last (both included), in date order,
     // rows of one date in number order.
     std::vector<Operation> month(const QString &account, QDate first, QDate last) const;
+    // The label and post of the account's rows dated from first to last that have a post, in date order:
+    // what the import proposes a new line's post from.
+    std::vector<std::pair<QString, QString>> labelPosts(const QString &account, QDate first,
+                                                        QDate last) const;
     // The cheque number of the account's latest-dated row with a cheque number above 0 (of rows with
     // that date, the last in number order); nullopt when the account has none.
     std::optional<qint64> latestCheque(const QString &account) const;

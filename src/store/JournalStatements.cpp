@@ -58,6 +58,13 @@ QString pointableRows()
                " ORDER BY DATEOPERATION, NUMOPERATION");
 }
 
+QString labelPosts()
+{
+    return QStringLiteral("SELECT LIBELLE, POSTECONCERNE FROM BANQUE WHERE ") +
+           condition(Filter::accountMonth({}, {}, {})) +
+           QStringLiteral(" AND POSTECONCERNE <> '' ORDER BY DATEOPERATION, NUMOPERATION");
+}
+
 QString bankLinks()
 {
     return QStringLiteral("SELECT L.NUMOPERATION, L.COMPTEBANCAIRE, L.NUMIMPORT, L.POINTEE, L.IDBANQUE, "
@@ -221,6 +228,7 @@ std::vector<Named> all()
             {"monthView", monthView()},
             {"pointableRows", pointableRows()},
             {"bankLinks", bankLinks()},
+            {"labelPosts", labelPosts()},
             {"latestCheque", latestCheque()},
             {"automaticRows", automaticRows()},
             {"balances", balances()},

@@ -19,6 +19,8 @@ QString monthView();
 QString pointableRows();
 // The ties of the account's rows to the bank, by booking date in a window: (account, first, last).
 QString bankLinks();
+// The label and post of the account's rows in a window that have a post, in date order.
+QString labelPosts();
 // NUMCHEQUE of the latest-dated row of an account that has a cheque number (the last of that date).
 QString latestCheque();
 // Every column of the automatic rows ("A") dated up to a day (the mark, the day), in no stated order: the

@@ -25,6 +25,8 @@ const std::map<std::string, const char *> &expectedAccess()
                           "DATEOPERATION<?)"},
         {"bankLinks", "SEARCH L USING INDEX OPERATIONS_BANQUE_DATES (COMPTEBANCAIRE=? AND DATECOMPTA>? AND "
                       "DATECOMPTA<?)"},
+        {"labelPosts", "SEARCH BANQUE USING INDEX BANQUE_MOIS (COMPTEBANCAIRE=? AND DATEOPERATION>? AND "
+                       "DATEOPERATION<?)"},
         {"latestCheque", "SEARCH BANQUE USING INDEX BANQUE_MOIS (COMPTEBANCAIRE=?)"},
         {"automaticRows",
          "SEARCH BANQUE USING INDEX BANQUE_AUTOMATIQUES_DATES (AUTOMATISE=? AND DATEOPERATION<?)"},
