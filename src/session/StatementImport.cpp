@@ -37,11 +37,6 @@ constexpr int LinkDaysAround = 40;
 // The past operations whose posts are proposed for the new lines.
 constexpr int PostHistoryDays = 365;
 
-qint64 rowCents(const Operation &row)
-{
-    return std::llround(CountedAmount::incremental(row).signedAmount() * 100.0);
-}
-
 QString orderSetting(statements::DateOrder order)
 {
     switch (order) {
@@ -129,9 +124,11 @@ StatementImport::StatementImport(Book &book, const EnvironmentModels &models) : 
 {
 }
 
-qint64 StatementImport::toBookCents(qint64 cents) const
+qint64 StatementImport::bankCents(const Operation &row) const
 {
-    return std::llround(toBookAmount(cents) * 100.0);
+    const double amount = CountedAmount::incremental(row).signedAmount();
+    const DefaultCurrency currency = m_book.accounts().currency();
+    return std::llround((currency.isEuro() ? amount : currency::counterValue(amount, currency)) * 100.0);
 }
 
 double StatementImport::toBookAmount(qint64 cents) const
@@ -261,14 +258,16 @@ void StatementImport::rematch(ImportPreview &preview) const
             if (row.date < from && !row.cheque)
                 continue;
             book.manual.push_back(
-                {int(*row.number), row.date, rowCents(row), row.cheque, row.label, row.mode});
+                {int(*row.number), row.date, bankCents(row), row.cheque, row.label, row.mode});
             rows.insert(*row.number, row);
         }
         for (const NotDuplicatePair &pair : journal.notDuplicates(account))
             book.notDuplicates.push_back({pair.fingerprint, pair.occurrence, int(pair.number)});
     }
-    const statements::MatchResult result = statements::matchStatement(
-        account, lines, preview.sha256, book, [this](qint64 cents) { return toBookCents(cents); });
+    // Compared in the bank's euros, exact to the cent: an amount typed in francs is converted to euros
+    // and rounded, as the bank rounded it (the other way, a euro amount converted to francs may miss the
+    // typed francs by a centime).
+    const statements::MatchResult result = statements::matchStatement(account, lines, preview.sha256, book);
     preview.alreadyImportedOn = result.alreadyImportedOn;
 
     // The posts of the account's past operations, by their compared label: the latest one is proposed.

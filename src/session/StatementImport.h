@@ -118,7 +118,8 @@ public:
     std::optional<BalanceCheck> balanceCheck(const ImportPreview &preview) const;
 
 private:
-    qint64 toBookCents(qint64 cents) const;
+    // A row's amount in the bank's euros, in cents.
+    qint64 bankCents(const Operation &row) const;
     double toBookAmount(qint64 cents) const;
 
     Book &m_book;

@@ -177,6 +177,20 @@ TEST_F(StatementImportTest, ABookInFrancsGetsTheAmountsConvertedAsAnEntryWould)
     EXPECT_NEAR(*rows()[0].debit, 131.1914, 0.0001); // 20 euros at 6.55957
 }
 
+TEST_F(StatementImportTest, ABookInFrancsPointsAChequeTypedInFrancsFromTheBanksEuros)
+{
+    accounts.setCurrency(DefaultCurrency(DefaultCurrency::FrancCode));
+    Operation cheque = JournalFixture::debit(Courant, QDate(1999, 2, 20), 962.89);
+    cheque.mode = QStringLiteral("CHEQUE");
+    cheque.cheque = 1000111;
+    book.add(cheque);
+    // 146.79 euros are 962.89 francs to the cent.
+    const ImportPreview pointing =
+        preview(QByteArray("!Type:Bank\r\nD02/25/1999\r\nT-146.79\r\nN1000111\r\nPCHEQUE 1000111\r\n^\r\n"));
+    ASSERT_EQ(pointing.lines.size(), 1u);
+    EXPECT_EQ(stateText(pointing.lines[0].state), QStringLiteral("à pointer"));
+}
+
 TEST_F(StatementImportTest, APostIsProposedFromTheAccountsPastOperationsWithTheSameLabel)
 {
     Operation past = JournalFixture::debit(Courant, QDate(1999, 2, 5), 1.1, QStringLiteral("ALIMENTATION"));
