@@ -168,6 +168,22 @@ TEST_F(BookImportTest, CancellingAnOlderImportRemovesItsRowsUnpointsAndIsItselfU
     EXPECT_EQ(state(), before);
 }
 
+TEST_F(BookImportTest, AJournalWithTheHistoryButNotTheImportTablesGetsThemAtItsNextOpening)
+{
+    fixture.journal().close();
+    fixture.writeBehindTheJournal(
+        {QStringLiteral("DROP TABLE IMPORTS"), QStringLiteral("DROP TABLE OPERATIONS_BANQUE"),
+         QStringLiteral("DROP TABLE COMPTES_SOURCES"), QStringLiteral("DROP TABLE PAS_DOUBLONS")});
+    fixture.journal().open();
+    EXPECT_EQ(fixture.queryColumn(
+                  QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name IN "
+                                 "('IMPORTS', 'OPERATIONS_BANQUE', 'COMPTES_SOURCES', 'PAS_DOUBLONS') "
+                                 "ORDER BY 1")),
+              (QStringList{"COMPTES_SOURCES", "IMPORTS", "OPERATIONS_BANQUE", "PAS_DOUBLONS"}));
+    book.importStatement(batch());
+    EXPECT_EQ(liveLinks().size(), 3u);
+}
+
 TEST_F(BookImportTest, ARowToPointThatIsGoneRefusesTheWholeBatch)
 {
     book.remove(1);
