@@ -42,17 +42,6 @@ QString centsText(qint64 cents)
         .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
 }
 
-QString counted(qsizetype count, const QString &one, const QString &many)
-{
-    // French counts zero in the singular.
-    return QStringLiteral("%1 %2").arg(count).arg(count <= 1 ? one : many);
-}
-
-QString frenchAmount(double amount)
-{
-    return QString::number(amount, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 QJsonObject countsObject(const ImportCounts &counts)
 {
     return {{QStringLiteral("lignes"), counts.total()},
@@ -223,23 +212,16 @@ int ImportCommand::run(QTextStream &out, QTextStream &err, const PasswordReader 
             printCounts(out, preview);
             if (imported)
                 out << QStringLiteral("Import terminé : %1, %2.\n")
-                           .arg(counted(counts.added, QStringLiteral("opération ajoutée"),
-                                        QStringLiteral("opérations ajoutées")),
-                                counted(counts.pointed, QStringLiteral("opération pointée"),
-                                        QStringLiteral("opérations pointées")));
+                           .arg(countedText(counts.added, QStringLiteral("opération ajoutée"),
+                                            QStringLiteral("opérations ajoutées")),
+                                countedText(counts.pointed, QStringLiteral("opération pointée"),
+                                            QStringLiteral("opérations pointées")));
             else if (refusal.isEmpty() && m_request.simulation)
                 out << QStringLiteral("Simulation : rien n'a été écrit.\n");
             else if (refusal.isEmpty())
                 out << QStringLiteral("Rien de nouveau à importer.\n");
             if (balance)
-                out << QStringLiteral(
-                           "Solde du relevé au %1 : %2 ; solde en banque du livre à cette date : %3%4.\n")
-                           .arg(balance->date.toString(QStringLiteral("dd/MM/yyyy")),
-                                frenchAmount(balance->stated), frenchAmount(balance->book),
-                                std::abs(balance->difference()) < 0.005
-                                    ? QString()
-                                    : QStringLiteral(" ; écart : %1")
-                                          .arg(frenchAmount(balance->difference())));
+                out << balance->text() << '\n';
         }
         out.flush();
         if (!refusal.isEmpty())

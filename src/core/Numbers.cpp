@@ -140,4 +140,25 @@ QString formatAmount(double value, int precision, int decimals)
     return QString::fromLatin1(text);
 }
 
+QString frenchCentsText(qint64 cents)
+{
+    const qint64 magnitude = cents < 0 ? -cents : cents;
+    QString units = QString::number(magnitude / 100);
+    for (qsizetype at = units.size() - 3; at > 0; at -= 3)
+        units.insert(at, QLatin1Char(' '));
+    return QStringLiteral("%1%2,%3")
+        .arg(cents < 0 ? QStringLiteral("-") : QString(), units)
+        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString frenchAmountText(double amount)
+{
+    return frenchCentsText(std::llround(amount * 100.0));
+}
+
+QString countedText(qint64 count, const QString &one, const QString &many)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(count <= 1 ? one : many);
+}
+
 } // namespace talvane

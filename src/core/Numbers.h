@@ -21,4 +21,11 @@ std::optional<double> parseNumber(const QString &text);
 // Non-finite values give "NAN", "INF" or "-INF".
 QString formatAmount(double value, int precision = 15, int decimals = 2);
 
+// "-1 234,56" as a French reader reads an amount: two decimals after a comma, thousands apart, the sign of
+// money leaving the account. From cents, or from an amount rounded to the cent.
+QString frenchCentsText(qint64 cents);
+QString frenchAmountText(double amount);
+// "1 ligne", "0 rejetée", "3 nouvelles": French counts its none and its one in the singular.
+QString countedText(qint64 count, const QString &one, const QString &many);
+
 } // namespace talvane

@@ -239,8 +239,10 @@ qint64 Book::modify(qint64 loadedNumber, const Operation &replacement)
         JournalTransaction transaction(m_journal);
         m_journal.remove(loadedNumber);
         written = stored(m_journal.add(written));
-        // What the bank stated for the row stays with it.
+        // What the bank stated for the row, and the statement that reconciled it, stay with it.
         m_journal.moveBankLink(loadedNumber, *written.number);
+        m_journal.moveStatementTie(loadedNumber, *written.number);
+        reopenStatementOf(*old, written);
         record(Kind::Modify, old->label, {*old}, {written});
         transaction.commit();
     }
@@ -258,6 +260,7 @@ bool Book::remove(qint64 number)
         JournalTransaction transaction(m_journal);
         if (!m_journal.removeToBin(number, m_clock.now()))
             return false;
+        reopenStatementOf(*old, std::nullopt);
         record(Kind::Remove, old->label, {*old}, {});
         transaction.commit();
     }
@@ -277,6 +280,7 @@ std::optional<Operation> Book::toggleCleared(qint64 number)
         written = m_journal.toggleCleared(number);
         if (!written)
             return std::nullopt;
+        reopenStatementOf(*old, written);
         record(Kind::Toggle, old->label, {*old}, {*written});
         transaction.commit();
     }
@@ -423,6 +427,41 @@ QString Book::cancelImport(qint64 importId)
                           : QStringLiteral("%1 opérations retirées").arg(removed),
              unpointed == 1 ? QStringLiteral("1 opération dépointée")
                             : QStringLiteral("%1 opérations dépointées").arg(unpointed));
+}
+
+// ---- reconciliation with the bank's statements ----
+
+void Book::reopenStatementOf(const Operation &before, const std::optional<Operation> &after)
+{
+    const std::optional<qint64> statement =
+        m_journal.statementOfRow(after && after->number ? *after->number : before.number.value_or(0));
+    if (!statement)
+        return;
+    // A new post or label leaves the statement's sum as it was; a date, an amount, the mark or the account
+    // do not.
+    const bool same = after && after->date == before.date && after->debit == before.debit &&
+                      after->credit == before.credit && after->isCleared() == before.isCleared() &&
+                      after->account == before.account;
+    if (!same)
+        m_journal.reopenStatement(*statement);
+}
+
+qint64 Book::saveStatementDraft(const BankStatement &statement)
+{
+    return m_journal.saveOpenStatement(statement);
+}
+
+void Book::closeStatement(const BankStatement &statement, const std::vector<qint64> &rows)
+{
+    {
+        JournalTransaction transaction(m_journal);
+        const qint64 id = m_journal.saveOpenStatement(statement);
+        if (m_hooks.insideClose)
+            m_hooks.insideClose();
+        m_journal.closeStatement(id, rows, m_clock.now());
+        transaction.commit();
+    }
+    tell({}, {});
 }
 
 // ---- undo and redo ----

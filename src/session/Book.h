@@ -128,6 +128,14 @@ public:
     // back. Returns what the user is told. The latest action is undone instead when it is this import.
     QString cancelImport(qint64 importId);
 
+    // ---- reconciliation with the bank's statements ----
+
+    // Keeps the statement the user is reconciling (one per account).
+    qint64 saveStatementDraft(const BankStatement &statement);
+    // Closes the statement in one transaction: it is written as closed and the rows are tied to it. Not an
+    // action of the history: no operation changes.
+    void closeStatement(const BankStatement &statement, const std::vector<qint64> &rows);
+
     // ---- undo and redo ----
 
     // What an undo or a redo would do now ("Suppression de « LOYER »"); nullopt when nothing.
@@ -167,6 +175,7 @@ public:
         std::function<void()> insideUndo;
         std::function<void()> insidePurge;
         std::function<void()> insideImport; // the rows written, the ties not yet
+        std::function<void()> insideClose;  // the statement written, its rows not yet tied
     };
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
@@ -175,6 +184,8 @@ public:
 
 private:
     // Inside the verb's open transaction.
+    // A reconciled row that changes what its statement added up: the statement is opened again.
+    void reopenStatementOf(const Operation &before, const std::optional<Operation> &after);
     qint64 record(Kind kind, const QString &label, std::vector<Operation> before,
                   std::vector<Operation> after);
     // The row as the journal holds it now.

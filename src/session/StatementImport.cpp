@@ -5,6 +5,7 @@
 #include "core/Currency.h"
 #include "core/EntryAmounts.h"
 #include "core/EntryChecks.h"
+#include "core/Numbers.h"
 #include "core/UserError.h"
 #include "session/AccountBook.h"
 #include "session/EnvironmentModels.h"
@@ -62,6 +63,14 @@ std::optional<statements::DateOrder> orderFromSetting(const QString &text)
 }
 
 } // namespace
+
+QString BalanceCheck::text() const
+{
+    const bool equal = std::llround(difference() * 100.0) == 0;
+    return QStringLiteral("Solde du relevé au %1 : %2 ; solde en banque du livre à cette date : %3%4.")
+        .arg(date.toString(QStringLiteral("dd/MM/yyyy")), frenchAmountText(stated), frenchAmountText(book),
+             equal ? QString() : QStringLiteral(" ; écart : %1").arg(frenchAmountText(difference())));
+}
 
 QString stateText(ImportState state)
 {

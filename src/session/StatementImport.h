@@ -87,6 +87,9 @@ struct BalanceCheck
     double stated = 0.0;
     double book = 0.0;
     double difference() const { return stated - book; }
+    // "Solde du relevé au 31/10/2026 : 1 234,56 ; solde en banque du livre à cette date : 1 222,56 ; écart :
+    // 12,00." (no gap when there is none).
+    QString text() const;
 };
 
 // The import of a bank's statement into an account: read the file, match its lines with the book, and,

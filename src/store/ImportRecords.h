@@ -63,4 +63,19 @@ struct NotDuplicatePair
     qint64 number = 0;
 };
 
+// A bank statement of an account, as reconciled against the book: its number, its date, the balances
+// it states. Open (closedAt invalid) while the user ticks its rows; closed, it holds the rows it reconciled.
+struct BankStatement
+{
+    qint64 id = 0; // given by the journal
+    QString account;
+    int number = 0;
+    QDate date;
+    double start = 0.0;
+    double end = 0.0;
+    QDateTime closedAt;
+    int rows = 0; // the rows it reconciled, when closed
+    bool closed() const { return closedAt.isValid(); }
+};
+
 } // namespace talvane

@@ -220,6 +220,28 @@ public:
     std::vector<NotDuplicatePair> notDuplicates(const QString &account) const;
     void addNotDuplicate(const NotDuplicatePair &pair);
 
+    // ---- the bank's statements and their reconciliation: side tables of BANQUE.DB ----
+
+    // The account's statements, by number, closed ones and the one being reconciled.
+    std::vector<BankStatement> bankStatements(const QString &account) const;
+    // Writes the account's open statement (a new one when it has none, else the one it has; the id of
+    // `statement` is ignored) and returns its id. UserError when the account already has a closed statement
+    // of that number.
+    qint64 saveOpenStatement(const BankStatement &statement);
+    // Closes the open statement: the rows are tied to it and it gets its closing time.
+    void closeStatement(qint64 id, const std::vector<qint64> &rows, const QDateTime &at);
+    // A closed statement opened again: its ties are undone. An open statement of the same account, which
+    // holds no rows, is dropped.
+    void reopenStatement(qint64 id);
+    // The closed statement that reconciled the row, if any.
+    std::optional<qint64> statementOfRow(qint64 number) const;
+    // A modification appends a new row and deletes the old one: the tie follows the row.
+    void moveStatementTie(qint64 from, qint64 to);
+    // The account's rows dated up to `last` that no closed statement reconciled, in date order.
+    std::vector<Operation> unreconciledRows(const QString &account, QDate last) const;
+    // The rows a closed statement reconciled, in date order.
+    std::vector<Operation> statementRows(qint64 id) const;
+
     // Deletes every row of account, chunkSize() rows at a time, calling progress before the first
     // chunk and after each one. When progress returns false (or throws), every row is put back and
     // the result is false (or the exception goes through). Returns true once removed. Inside a

@@ -101,6 +101,18 @@ QStringList sideTableStatements()
         QStringLiteral("CREATE TABLE IF NOT EXISTS PAS_DOUBLONS (COMPTEBANCAIRE TEXT NOT NULL, "
                        "EMPREINTE TEXT NOT NULL, RANG INTEGER NOT NULL, NUMOPERATION INTEGER NOT NULL, "
                        "PRIMARY KEY (COMPTEBANCAIRE, EMPREINTE, RANG, NUMOPERATION))"),
+        // The bank's statements of each account; CLOS_LE is empty while the statement is being reconciled,
+        // and an account has at most one such.
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS RELEVES (NUMRELEVE INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "COMPTEBANCAIRE TEXT NOT NULL, NUMERO INTEGER NOT NULL, DATERELEVE TEXT NOT NULL, "
+            "SOLDEINITIAL REAL NOT NULL, SOLDEFINAL REAL NOT NULL, CLOS_LE TEXT NOT NULL DEFAULT '')"),
+        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS RELEVES_OUVERTS ON RELEVES (COMPTEBANCAIRE) WHERE "
+                       "CLOS_LE = ''"),
+        // The rows a closed statement reconciled.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS RELEVES_LIGNES (NUMOPERATION INTEGER PRIMARY KEY, "
+                       "NUMRELEVE INTEGER NOT NULL)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS RELEVES_LIGNES_RELEVES ON RELEVES_LIGNES (NUMRELEVE)"),
     };
 }
 

@@ -53,12 +53,14 @@ QString automaticIndexStatement();
 // with BANQUE's columns and the time of deletion. The imports of bank statements add IMPORTS (one row per
 // imported file), OPERATIONS_BANQUE (what the bank stated for a row it wrote or pointed), COMPTES_SOURCES
 // (the file account bound to each program account, the choices remembered) and PAS_DOUBLONS (the pairs the
-// user said are not duplicates).
+// user said are not duplicates). The reconciliation adds RELEVES (the bank's statements of each account,
+// closed or being reconciled) and RELEVES_LIGNES (the rows each closed statement reconciled).
 inline constexpr auto HistoryTable = "HISTORIQUE";
 inline constexpr auto HistoryRowsTable = "HISTORIQUE_LIGNES";
 inline constexpr auto BinTable = "CORBEILLE";
-inline constexpr std::array SideTables = {HistoryTable,        HistoryRowsTable,  BinTable,      "IMPORTS",
-                                          "OPERATIONS_BANQUE", "COMPTES_SOURCES", "PAS_DOUBLONS"};
+inline constexpr std::array SideTables = {HistoryTable,   HistoryRowsTable,    BinTable,
+                                          "IMPORTS",      "OPERATIONS_BANQUE", "COMPTES_SOURCES",
+                                          "PAS_DOUBLONS", "RELEVES",           "RELEVES_LIGNES"};
 QStringList sideTableStatements();
 
 // Date and time of the side tables: "1999-03-15T10:04:59", which sorts as the times do.

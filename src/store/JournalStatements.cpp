@@ -65,6 +65,19 @@ QString labelPosts()
            QStringLiteral(" AND POSTECONCERNE <> '' ORDER BY DATEOPERATION, NUMOPERATION");
 }
 
+QString unreconciledRows()
+{
+    return selectRows() + condition(Filter::accountMonth({}, {}, {})) +
+           QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM RELEVES_LIGNES T WHERE T.NUMOPERATION = "
+                          "BANQUE.NUMOPERATION) ORDER BY DATEOPERATION, NUMOPERATION");
+}
+
+QString statementRows()
+{
+    return selectRows() +
+           QStringLiteral("NUMOPERATION IN (SELECT NUMOPERATION FROM RELEVES_LIGNES WHERE NUMRELEVE = ?)");
+}
+
 QString bankLinks()
 {
     return QStringLiteral("SELECT L.NUMOPERATION, L.COMPTEBANCAIRE, L.NUMIMPORT, L.POINTEE, L.IDBANQUE, "
@@ -228,6 +241,8 @@ std::vector<Named> all()
             {"monthView", monthView()},
             {"pointableRows", pointableRows()},
             {"bankLinks", bankLinks()},
+            {"unreconciledRows", unreconciledRows()},
+            {"statementRows", statementRows()},
             {"labelPosts", labelPosts()},
             {"latestCheque", latestCheque()},
             {"automaticRows", automaticRows()},

@@ -19,6 +19,10 @@ QString monthView();
 QString pointableRows();
 // The ties of the account's rows to the bank, by booking date in a window: (account, first, last).
 QString bankLinks();
+// The account's rows in a window that no closed statement reconciled, in date order.
+QString unreconciledRows();
+// The rows one statement reconciled.
+QString statementRows();
 // The label and post of the account's rows in a window that have a post, in date order.
 QString labelPosts();
 // NUMCHEQUE of the latest-dated row of an account that has a cheque number (the last of that date).

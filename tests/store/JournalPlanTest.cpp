@@ -25,6 +25,11 @@ const std::map<std::string, const char *> &expectedAccess()
                           "DATEOPERATION<?)"},
         {"bankLinks", "SEARCH L USING INDEX OPERATIONS_BANQUE_DATES (COMPTEBANCAIRE=? AND DATECOMPTA>? AND "
                       "DATECOMPTA<?)"},
+        // The reconciliation's rows: an account's up to a date, and those of one statement.
+        {"unreconciledRows",
+         "SEARCH BANQUE USING INDEX BANQUE_MOIS (COMPTEBANCAIRE=? AND DATEOPERATION>? AND "
+         "DATEOPERATION<?)"},
+        {"statementRows", "SEARCH BANQUE USING INTEGER PRIMARY KEY (rowid=?)"},
         {"labelPosts", "SEARCH BANQUE USING INDEX BANQUE_MOIS (COMPTEBANCAIRE=? AND DATEOPERATION>? AND "
                        "DATEOPERATION<?)"},
         {"latestCheque", "SEARCH BANQUE USING INDEX BANQUE_MOIS (COMPTEBANCAIRE=?)"},

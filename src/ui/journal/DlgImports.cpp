@@ -1,5 +1,6 @@
 #include "ui/journal/DlgImports.h"
 
+#include "core/Numbers.h"
 #include "ui/journal/ImportTexts.h"
 #include "ui/widgets/ScreenParts.h"
 
@@ -63,9 +64,9 @@ QString DlgImports::describe(const ImportRecord &record)
 {
     return QStringLiteral("%1, %2 : %3, %4")
         .arg(record.importedAt.toString(QStringLiteral("dd/MM/yyyy à HH:mm")), record.fileName,
-             importtexts::counted(record.added, QStringLiteral("opération ajoutée"),
-                                  QStringLiteral("opérations ajoutées")),
-             importtexts::counted(record.pointed, QStringLiteral("pointée"), QStringLiteral("pointées")));
+             countedText(record.added, QStringLiteral("opération ajoutée"),
+                         QStringLiteral("opérations ajoutées")),
+             countedText(record.pointed, QStringLiteral("pointée"), QStringLiteral("pointées")));
 }
 
 } // namespace talvane

@@ -1,6 +1,7 @@
 #include "ui/journal/ImportLinesModel.h"
 
 #include "core/EntryChecks.h"
+#include "core/Numbers.h"
 #include "session/StatementImport.h"
 #include "ui/journal/ImportTexts.h"
 
@@ -105,7 +106,7 @@ QString ImportLinesModel::cellText(const ImportLine &line, int column) const
     case Label:
         return rejected ? QString() : line.bank.label;
     case Amount:
-        return rejected ? QString() : importtexts::frenchCents(line.bank.cents);
+        return rejected ? QString() : frenchCentsText(line.bank.cents);
     case Mode:
         return editableRow(line) ? line.row.mode : QString();
     case Post:

@@ -1,5 +1,6 @@
 #include "ui/journal/TImport.h"
 
+#include "core/Numbers.h"
 #include "core/ShellTexts.h"
 #include "core/UserError.h"
 #include "session/AccountBook.h"
@@ -79,16 +80,6 @@ QString rejectedQuestion(const ImportPreview &preview, int rejected)
                              : QStringLiteral("%1 lignes du fichier ne se lisent pas").arg(rejected);
     return QStringLiteral("%1 (%2). Importer les autres lignes ?")
         .arg(head, reasons.join(QStringLiteral(" ; ")));
-}
-
-QString balanceText(const BalanceCheck &check)
-{
-    const bool equal = std::abs(check.difference()) < 0.005;
-    return QStringLiteral("Solde du relevé au %1 : %2 ; solde en banque du livre à cette date : %3%4.")
-        .arg(check.date.toString(QStringLiteral("dd/MM/yyyy")), importtexts::frenchAmount(check.stated),
-             importtexts::frenchAmount(check.book),
-             equal ? QString()
-                   : QStringLiteral(" ; écart : %1").arg(importtexts::frenchAmount(check.difference())));
 }
 
 } // namespace
@@ -423,12 +414,12 @@ void TImport::BtImporterClick()
         m_importer.import(*m_preview);
     }
     QString told = QStringLiteral("Import terminé : %1, %2.")
-                       .arg(importtexts::counted(counts.added, QStringLiteral("opération ajoutée"),
-                                                 QStringLiteral("opérations ajoutées")),
-                            importtexts::counted(counts.pointed, QStringLiteral("opération pointée"),
-                                                 QStringLiteral("opérations pointées")));
+                       .arg(countedText(counts.added, QStringLiteral("opération ajoutée"),
+                                        QStringLiteral("opérations ajoutées")),
+                            countedText(counts.pointed, QStringLiteral("opération pointée"),
+                                        QStringLiteral("opérations pointées")));
     if (const std::optional<BalanceCheck> balance = m_importer.balanceCheck(*m_preview))
-        told += QLatin1Char('\n') + balanceText(*balance);
+        told += QLatin1Char('\n') + balance->text();
     // The same file read again: its lines now show as already present, and a second import adds nothing.
     if (!guarded(m_prompts, [this] { readFile(m_path, m_options); }))
         clearPreview();
@@ -461,11 +452,10 @@ void TImport::BtAnnulerImportClick()
         QStringLiteral(
             "Annuler l'import de « %1 » du %2 (%3, %4) ? Les opérations qu'il a ajoutées quitteront "
             "le journal, celles qu'il a pointées perdront leur « E ».")
-            .arg(
-                chosen->fileName, chosen->importedAt.toString(QStringLiteral("dd/MM/yyyy à HH:mm")),
-                importtexts::counted(chosen->added, QStringLiteral("opération ajoutée"),
-                                     QStringLiteral("opérations ajoutées")),
-                importtexts::counted(chosen->pointed, QStringLiteral("pointée"), QStringLiteral("pointées")));
+            .arg(chosen->fileName, chosen->importedAt.toString(QStringLiteral("dd/MM/yyyy à HH:mm")),
+                 countedText(chosen->added, QStringLiteral("opération ajoutée"),
+                             QStringLiteral("opérations ajoutées")),
+                 countedText(chosen->pointed, QStringLiteral("pointée"), QStringLiteral("pointées")));
     if (!m_prompts.confirm(Caption, question))
         return;
     QString told;

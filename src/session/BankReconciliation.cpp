@@ -1,0 +1,145 @@
+#include "session/BankReconciliation.h"
+
+#include "core/Numbers.h"
+#include "core/UserError.h"
+#include "session/AccountBook.h"
+#include "session/Book.h"
+
+#include <algorithm>
+
+namespace talvane {
+
+BankReconciliation::BankReconciliation(Book &book) : m_book(book)
+{
+}
+
+std::optional<BankStatement> BankReconciliation::lastClosed(const QString &account) const
+{
+    std::optional<BankStatement> last;
+    for (const BankStatement &statement : m_book.journal().bankStatements(account)) {
+        if (statement.closed() && (!last || statement.date >= last->date))
+            last = statement;
+    }
+    return last;
+}
+
+namespace {
+
+// A book kept for years before its first statement: what was cleared before the statement's month is
+// taken as reconciled by its start balance, and not listed again.
+QDate firstListedDay(QDate date)
+{
+    return QDate(date.year(), date.month(), 1);
+}
+
+} // namespace
+
+double BankReconciliation::startBalance(const QString &account, QDate date) const
+{
+    const std::optional<BankStatement> previous = lastClosed(account);
+    if (previous)
+        return previous->end;
+    return reconciliation::startBalance(
+        std::nullopt, m_book.accounts().openingBalance(account),
+        m_book.journal().month(account, QDate(1, 1, 1), firstListedDay(date).addDays(-1)));
+}
+
+std::vector<Operation> BankReconciliation::foldedRows(const BankStatement &statement) const
+{
+    std::vector<Operation> folded;
+    if (lastClosed(statement.account))
+        return folded;
+    for (const Operation &row : m_book.journal().unreconciledRows(statement.account, statement.date)) {
+        if (row.isCleared() && row.date < firstListedDay(statement.date))
+            folded.push_back(row);
+    }
+    return folded;
+}
+
+BankStatement BankReconciliation::current(const QString &account, QDate date) const
+{
+    for (const BankStatement &statement : m_book.journal().bankStatements(account)) {
+        if (!statement.closed())
+            return statement;
+    }
+    BankStatement statement;
+    statement.account = account;
+    const std::optional<BankStatement> previous = lastClosed(account);
+    statement.number = previous ? previous->number + 1 : 1;
+    statement.date = date;
+    statement.start = startBalance(account, date);
+    return statement;
+}
+
+std::vector<Operation> BankReconciliation::rows(const BankStatement &statement) const
+{
+    std::vector<Operation> rows = m_book.journal().unreconciledRows(statement.account, statement.date);
+    if (!lastClosed(statement.account)) {
+        const QDate first = firstListedDay(statement.date);
+        std::erase_if(rows, [&](const Operation &row) { return row.isCleared() && row.date < first; });
+    }
+    return rows;
+}
+
+reconciliation::Standing BankReconciliation::standing(const BankStatement &statement) const
+{
+    return reconciliation::standing(statement.start, statement.end, statement.date, rows(statement));
+}
+
+void BankReconciliation::check(const BankStatement &statement) const
+{
+    if (!statement.date.isValid())
+        throw UserError(QStringLiteral("La date du relevé n'est pas une date valable."));
+    const std::optional<BankStatement> previous = lastClosed(statement.account);
+    if (previous && statement.date < previous->date)
+        throw UserError(
+            QStringLiteral("Le relevé du %1 précède le relevé n° %2 du %3, déjà rapproché : choisissez "
+                           "une date à partir du %3.")
+                .arg(statement.date.toString(QStringLiteral("dd/MM/yyyy")))
+                .arg(previous->number)
+                .arg(previous->date.toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
+void BankReconciliation::save(const BankStatement &statement)
+{
+    check(statement);
+    m_book.saveStatementDraft(statement);
+}
+
+void BankReconciliation::close(const BankStatement &statement)
+{
+    check(statement);
+    const std::vector<Operation> candidates = rows(statement);
+    const reconciliation::Standing now =
+        reconciliation::standing(statement.start, statement.end, statement.date, candidates);
+    if (!now.balanced)
+        throw UserError(
+            QStringLiteral("L'écart est de %1 : le relevé ne peut être clos qu'à un écart de 0,00.")
+                .arg(frenchAmountText(now.gap)));
+    // The rows its start balance took in are reconciled by it too.
+    std::vector<qint64> tied;
+    for (const Operation &row : foldedRows(statement))
+        tied.push_back(*row.number);
+    for (const Operation &row : candidates) {
+        if (row.isCleared() && row.date <= statement.date)
+            tied.push_back(*row.number);
+    }
+    m_book.closeStatement(statement, tied);
+}
+
+std::vector<BankStatement> BankReconciliation::history(const QString &account) const
+{
+    std::vector<BankStatement> closed;
+    for (const BankStatement &statement : m_book.journal().bankStatements(account)) {
+        if (statement.closed())
+            closed.push_back(statement);
+    }
+    return closed;
+}
+
+std::vector<Operation> BankReconciliation::statementRows(const BankStatement &statement) const
+{
+    return m_book.journal().statementRows(statement.id);
+}
+
+} // namespace talvane
