@@ -14,6 +14,7 @@
 #include <array>
 #include <limits>
 #include <set>
+#include <utility>
 
 namespace talvane {
 
@@ -201,6 +202,7 @@ void Book::tell(const std::vector<Operation> &leaving, const std::vector<Operati
 {
     JournalChange change;
     change.binChanged = binChanged;
+    change.statementsChanged = std::exchange(m_statementsChanged, false);
     const std::vector<qint64> entered = numbersOf(entering);
     const std::set<qint64> staying(entered.begin(), entered.end());
     for (const qint64 number : numbersOf(leaving)) {
@@ -442,8 +444,10 @@ void Book::reopenStatementOf(const Operation &before, const std::optional<Operat
     const bool same = after && after->date == before.date && after->debit == before.debit &&
                       after->credit == before.credit && after->isCleared() == before.isCleared() &&
                       after->account == before.account;
-    if (!same)
+    if (!same) {
         m_journal.reopenStatement(*statement);
+        m_statementsChanged = true;
+    }
 }
 
 qint64 Book::saveStatementDraft(const BankStatement &statement)
@@ -461,6 +465,7 @@ void Book::closeStatement(const BankStatement &statement, const std::vector<qint
         m_journal.closeStatement(id, rows, m_clock.now());
         transaction.commit();
     }
+    m_statementsChanged = true;
     tell({}, {});
 }
 

@@ -185,6 +185,7 @@ public:
 private:
     // Inside the verb's open transaction.
     // A reconciled row that changes what its statement added up: the statement is opened again.
+    // Tells the next journalChanged() so.
     void reopenStatementOf(const Operation &before, const std::optional<Operation> &after);
     qint64 record(Kind kind, const QString &label, std::vector<Operation> before,
                   std::vector<Operation> after);
@@ -202,6 +203,7 @@ private:
     int m_binDays;
     BookChanges m_changes;
     Hooks m_hooks;
+    bool m_statementsChanged = false; // since the last journalChanged()
 };
 
 } // namespace talvane

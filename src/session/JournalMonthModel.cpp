@@ -31,7 +31,9 @@ JournalMonthModel::JournalMonthModel(Journal &journal, QObject *parent)
 void JournalMonthModel::showMonth(const QString &account, QDate first, QDate last)
 {
     std::vector<Operation> rows = m_journal.month(account, first, last);
+    const std::vector<qint64> reconciledNumbers = m_journal.reconciledRows(account, first, last);
     beginResetModel();
+    m_reconciled = std::set<qint64>(reconciledNumbers.begin(), reconciledNumbers.end());
     m_account = account;
     m_first = first;
     m_last = last;
@@ -61,6 +63,7 @@ void JournalMonthModel::showPostRows(const PostSelection &selection)
                                                              selection.from, selection.to)
                                  : Filter::postPeriod(selection.post, selection.from, selection.to);
     m_rows = std::move(rows);
+    m_reconciled.clear();
     m_unread = complete ? std::nullopt : std::optional<PostSelection>(selection);
     endResetModel();
 }
@@ -149,10 +152,26 @@ void JournalMonthModel::follow(const Operation &written)
 
 void JournalMonthModel::follow(const JournalChange &change)
 {
+    if (change.statementsChanged)
+        readReconciled();
     for (const qint64 number : change.removed)
         forget(number);
     for (const Operation &row : change.written)
         follow(row);
+}
+
+void JournalMonthModel::readReconciled()
+{
+    if (!m_first.isValid() || m_rows.empty())
+        return;
+    const std::vector<qint64> numbers = m_journal.reconciledRows(m_account, m_first, m_last);
+    m_reconciled = std::set<qint64>(numbers.begin(), numbers.end());
+    emit dataChanged(index(0, Cleared), index(rowCount() - 1, Cleared));
+}
+
+bool JournalMonthModel::reconciled(const Operation &row) const
+{
+    return row.isCleared() && row.number && m_reconciled.count(*row.number) > 0;
 }
 
 void JournalMonthModel::forget(qint64 number)
@@ -214,7 +233,7 @@ QVariant JournalMonthModel::display(const Operation &row, int column) const
     case Credit:
         return amountText(row.credit);
     case Cleared:
-        return row.cleared;
+        return reconciled(row) ? QStringLiteral("R") : row.cleared;
     default:
         return {};
     }
@@ -255,7 +274,9 @@ QString JournalMonthModel::sentence(const Operation &row) const
         parts << QStringLiteral("dépense %1").arg(amountText(row.debit));
     if (row.credit)
         parts << QStringLiteral("recette %1").arg(amountText(row.credit));
-    parts << (row.isCleared() ? QStringLiteral("enregistrée en banque") : QStringLiteral("non enregistrée"));
+    parts << (reconciled(row)   ? QStringLiteral("enregistrée en banque et rapprochée")
+              : row.isCleared() ? QStringLiteral("enregistrée en banque")
+                                : QStringLiteral("non enregistrée"));
     parts.removeAll(QString());
     return parts.join(QLatin1String(", "));
 }

@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 #include <QDate>
+#include <set>
 #include <vector>
 
 namespace talvane {
@@ -58,7 +59,8 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
-    // Display: the date as 05/03/1999, amounts with two decimals, an empty field as an empty text.
+    // Display: the date as 05/03/1999, amounts with two decimals, an empty field as an empty text, "R" for
+    // a cleared row that a closed bank statement reconciled (the stored mark stays "E").
     // Edit: the stored value (QDate, qint64, double, QString; an empty field as a null variant).
     // Accessible text: the whole row in one sentence, for screen readers.
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -75,6 +77,8 @@ private:
     QString sentence(const Operation &row) const;
     bool belongs(const Operation &row) const;
     int rowOf(qint64 number) const;
+    bool reconciled(const Operation &row) const;
+    void readReconciled();
 
     Journal &m_journal;
     QString m_account;
@@ -82,6 +86,8 @@ private:
     QDate m_last;
     Filter m_filter;
     std::vector<Operation> m_rows;
+    // The month's rows that a closed statement reconciled.
+    std::set<qint64> m_reconciled;
     // The post's rows shown, while some are still to read.
     std::optional<PostSelection> m_unread;
     bool m_fetching = false;

@@ -239,6 +239,8 @@ public:
     void moveStatementTie(qint64 from, qint64 to);
     // The account's rows dated up to `last` that no closed statement reconciled, in date order.
     std::vector<Operation> unreconciledRows(const QString &account, QDate last) const;
+    // The numbers of the account's rows dated from first to last that a closed statement reconciled.
+    std::vector<qint64> reconciledRows(const QString &account, QDate first, QDate last) const;
     // The rows a closed statement reconciled, in date order.
     std::vector<Operation> statementRows(qint64 id) const;
 

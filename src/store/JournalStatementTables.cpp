@@ -167,6 +167,20 @@ std::vector<Operation> Journal::unreconciledRows(const QString &account, QDate l
     return d->rows(query);
 }
 
+std::vector<qint64> Journal::reconciledRows(const QString &account, QDate first, QDate last) const
+{
+    std::vector<qint64> numbers;
+    if (!d->sideTables)
+        return numbers;
+    QSqlQuery &query = d->statement(journal::sql::reconciledRows());
+    bind(query, Filter::accountMonth(account, first, last).bindings());
+    d->exec(query, Reading);
+    const Finished released(query);
+    while (query.next())
+        numbers.push_back(query.value(0).toLongLong());
+    return numbers;
+}
+
 std::vector<Operation> Journal::statementRows(qint64 id) const
 {
     QSqlQuery &query = d->statement(journal::sql::statementRows());

@@ -72,6 +72,14 @@ QString unreconciledRows()
                           "BANQUE.NUMOPERATION) ORDER BY DATEOPERATION, NUMOPERATION");
 }
 
+QString reconciledRows()
+{
+    return QStringLiteral("SELECT NUMOPERATION FROM BANQUE WHERE ") +
+           condition(Filter::accountMonth({}, {}, {})) +
+           QStringLiteral(
+               " AND EXISTS (SELECT 1 FROM RELEVES_LIGNES T WHERE T.NUMOPERATION = BANQUE.NUMOPERATION)");
+}
+
 QString statementRows()
 {
     return selectRows() +
@@ -243,6 +251,7 @@ std::vector<Named> all()
             {"bankLinks", bankLinks()},
             {"unreconciledRows", unreconciledRows()},
             {"statementRows", statementRows()},
+            {"reconciledRows", reconciledRows()},
             {"labelPosts", labelPosts()},
             {"latestCheque", latestCheque()},
             {"automaticRows", automaticRows()},

@@ -21,6 +21,8 @@ QString pointableRows();
 QString bankLinks();
 // The account's rows in a window that no closed statement reconciled, in date order.
 QString unreconciledRows();
+// The numbers of the account's rows in a window that a closed statement reconciled.
+QString reconciledRows();
 // The rows one statement reconciled.
 QString statementRows();
 // The label and post of the account's rows in a window that have a post, in date order.

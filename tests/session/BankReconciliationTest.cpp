@@ -3,6 +3,7 @@
 #include "core/UserError.h"
 #include "session/AccountBook.h"
 #include "session/Book.h"
+#include "session/JournalMonthModel.h"
 #include "store/Journal.h"
 #include "support/FixedClock.h"
 #include "support/JournalFixture.h"
@@ -137,6 +138,30 @@ TEST_F(BankReconciliationTest, UntickingOrModifyingAReconciledRowReopensItsState
     rent.post = QStringLiteral("LOGEMENT");
     book.modify(2, rent);
     EXPECT_TRUE(reconciliation.history(Courant).empty());
+}
+
+TEST_F(BankReconciliationTest, TheMonthViewShowsAReconciledRowAsRAndFollowsItsStatement)
+{
+    JournalMonthModel model(fixture.journal());
+    QObject::connect(&book, &Book::journalChanged, &model,
+                     [&model](const JournalChange &change) { model.follow(change); });
+    model.showMonth(Courant, QDate(2026, 11, 1), November30);
+    const auto marks = [&model] {
+        QStringList shown;
+        for (int row = 0; row < model.rowCount(); ++row)
+            shown << model.index(row, JournalMonthModel::Cleared).data().toString();
+        return shown;
+    };
+    book.toggleCleared(3);
+    EXPECT_EQ(marks(), (QStringList{"E", "E"}));
+    reconciliation.close(november(640.0));
+    EXPECT_EQ(marks(), (QStringList{"R", "R"}));
+    EXPECT_EQ(model.index(0, JournalMonthModel::Cleared).data(Qt::EditRole).toString(), QStringLiteral("E"))
+        << "the stored mark stays E";
+    EXPECT_TRUE(
+        model.index(0, 0).data(Qt::AccessibleTextRole).toString().contains(QStringLiteral("rapprochée")));
+    book.toggleCleared(3); // the statement opens again
+    EXPECT_EQ(marks(), (QStringList{"E", " "}));
 }
 
 TEST_F(BankReconciliationTest, ADeletedReconciledRowReopensItsStatement)

@@ -30,6 +30,9 @@ const std::map<std::string, const char *> &expectedAccess()
          "SEARCH BANQUE USING INDEX BANQUE_MOIS (COMPTEBANCAIRE=? AND DATEOPERATION>? AND "
          "DATEOPERATION<?)"},
         {"statementRows", "SEARCH BANQUE USING INTEGER PRIMARY KEY (rowid=?)"},
+        {"reconciledRows",
+         "SEARCH BANQUE USING COVERING INDEX BANQUE_MOIS (COMPTEBANCAIRE=? AND DATEOPERATION>? AND "
+         "DATEOPERATION<?)"},
         {"labelPosts", "SEARCH BANQUE USING INDEX BANQUE_MOIS (COMPTEBANCAIRE=? AND DATEOPERATION>? AND "
                        "DATEOPERATION<?)"},
         {"latestCheque", "SEARCH BANQUE USING INDEX BANQUE_MOIS (COMPTEBANCAIRE=?)"},
