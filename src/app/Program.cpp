@@ -20,6 +20,7 @@
 #include "ui/journal/TCorbeille.h"
 #include "ui/journal/TImport.h"
 #include "ui/journal/TOperation.h"
+#include "ui/journal/TRapprochement.h"
 #include "ui/print/ReportPrinter.h"
 #include "ui/reports/TDetailPoste.h"
 #include "ui/reports/TReleve.h"
@@ -99,6 +100,7 @@ Program::Program(const ProgramContext &context)
         m_fileDialog = std::make_unique<StatementFileDialog>();
     m_import = create<TImport>(*m_book, *m_models, m_context.files ? *m_context.files : *m_fileDialog,
                                prompts, help);
+    m_rapprochement = create<TRapprochement>(*m_book, m_context.clock, prompts, help);
     m_creCompte->setBackupBeforeChange([this] { return backUpBeforeChange(); });
 
     m_principale->setPasswordScreen(m_motPasse);
@@ -152,6 +154,8 @@ void Program::open(Screen screen)
         return MenuWindow::showScreen(m_corbeille);
     case Screen::Import:
         return MenuWindow::showScreen(m_import);
+    case Screen::Reconciliation:
+        return MenuWindow::showScreen(m_rapprochement);
     case Screen::Statistics:
         return MenuWindow::showScreen(m_statis);
     case Screen::Backup:

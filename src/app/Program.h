@@ -23,6 +23,7 @@ class ReportPrinter;
 class TAboutBox;
 class TCorbeille;
 class TImport;
+class TRapprochement;
 class TChange;
 class TCreCompte;
 class TCreModes;
@@ -93,6 +94,7 @@ public:
     TInfos &infoScreen() const { return *m_infos; }
     TCorbeille &binScreen() const { return *m_corbeille; }
     TImport &importScreen() const { return *m_import; }
+    TRapprochement &reconciliationScreen() const { return *m_rapprochement; }
 
 signals:
     // The program has ended (quit, cancelled password, start-up error): every window is hidden.
@@ -141,6 +143,7 @@ private:
     TRepertoireSauve *m_repertoireSauve = nullptr;
     TCorbeille *m_corbeille = nullptr;
     TImport *m_import = nullptr;
+    TRapprochement *m_rapprochement = nullptr;
     QString m_startNotice;
     QString m_startFailure;
     bool m_ended = false;

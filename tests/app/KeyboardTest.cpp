@@ -197,6 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {"BtDetailPoste", "Consultation et Impression de relevé détaillé par poste"},
                       {"BtCorbeille", "Restauration des opérations supprimées, ou vidage de la corbeille"},
                       {"BtImport", "Importer le relevé de la banque : CSV, OFX, QIF ou CFONB 120"},
+                      {"BtRapprochement", "Rapprocher un compte avec le relevé de la banque : cocher les "
+                                          "opérations jusqu'à un écart de 0,00"},
                       {"BtRetour", "Retour au Menu Principal"}}},
         TabHintsCase{Screen::Journal,
                      "Operation",

@@ -136,6 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "Consultation et Impression de relevé détaillé par poste"},
         ButtonCase{Window::Operations, "BtImport", "Import de relevé",
                    "Importer le relevé de la banque : CSV, OFX, QIF ou CFONB 120"},
+        ButtonCase{Window::Operations, "BtRapprochement", "Rapprochement bancaire",
+                   "Rapprocher un compte avec le relevé de la banque : cocher les opérations jusqu'à un "
+                   "écart de 0,00"},
         ButtonCase{Window::Operations, "BtRetour", "Retour au Menu Principal", "Retour au Menu Principal"}));
 
 TEST(MenusTest, WindowsHaveTheirTitlesAndTooltips)
@@ -309,7 +312,8 @@ INSTANTIATE_TEST_SUITE_P(OperationsMenu, SubMenuFocusTest,
                          ::testing::Values(FocusCase{"BtSaisieOp", Screen::Journal, true},
                                            FocusCase{"BtReleves", Screen::Statements, true},
                                            FocusCase{"BtDetailPoste", Screen::PostDetail, false},
-                                           FocusCase{"BtImport", Screen::Import, true}));
+                                           FocusCase{"BtImport", Screen::Import, true},
+                                           FocusCase{"BtRapprochement", Screen::Reconciliation, true}));
 
 struct OpenCase
 {

@@ -58,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenOpeningTest,
                                            OpeningCase{true, "BtReleves", "Releve"},
                                            OpeningCase{true, "BtDetailPoste", "DetailPoste"},
                                            OpeningCase{true, "BtImport", "Import"},
+                                           OpeningCase{true, "BtRapprochement", "Rapprochement"},
                                            OpeningCase{false, "BtStatistiques", "Statis"},
                                            OpeningCase{false, "BtInterets", "Interets"}),
                          [](const auto &testInfo) { return std::string(testInfo.param.button); });

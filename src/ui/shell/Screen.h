@@ -24,6 +24,7 @@ enum class Screen {
     PostDetail,
     Bin,
     Import,
+    Reconciliation,
 };
 
 // Whoever owns the windows opens them; the menus only say which.

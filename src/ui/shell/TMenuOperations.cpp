@@ -23,6 +23,10 @@ TMenuOperations::TMenuOperations(Prompts &prompts, Help &help, ScreenOpener &ope
     addScreenButton(QStringLiteral("BtImport"), QStringLiteral("Import de relevé"),
                     QStringLiteral("Importer le relevé de la banque : CSV, OFX, QIF ou CFONB 120"),
                     Screen::Import);
+    addScreenButton(QStringLiteral("BtRapprochement"), QStringLiteral("Rapprochement bancaire"),
+                    QStringLiteral("Rapprocher un compte avec le relevé de la banque : cocher les opérations "
+                                   "jusqu'à un écart de 0,00"),
+                    Screen::Reconciliation);
     // The post detail keeps the focus where it was before its screen opens.
     keepFocusFor(Screen::PostDetail);
     addReturnButton(QStringLiteral("Retour au Menu Principal"));

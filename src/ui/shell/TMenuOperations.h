@@ -4,8 +4,8 @@
 
 namespace talvane {
 
-// The operations sub-menu: the operation journal, the monthly statements, the post detail, the bin and the
-// import of a bank's statement.
+// The operations sub-menu: the operation journal, the monthly statements, the post detail, the bin, the
+// import of a bank's statement and the reconciliation with it.
 class TMenuOperations : public SubMenuWindow
 {
     Q_OBJECT

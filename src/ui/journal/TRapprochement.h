@@ -1,0 +1,100 @@
+#pragma once
+
+#include "session/BankReconciliation.h"
+#include "ui/widgets/BandedBackground.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStandardItem;
+class QStandardItemModel;
+class QStatusBar;
+class QTableView;
+
+namespace talvane {
+
+class Book;
+class Clock;
+class Help;
+class HintLine;
+class Prompts;
+
+// "Rapprochement bancaire": an account's statement (number, date, start and end balances) beside the
+// account's rows not yet reconciled; each tick is the book's cleared toggle, the pointed balance and the
+// gap follow it, and "Terminer" closes the statement once the gap is 0,00. Where the gap will not close,
+// an adjustment operation can be written. What the user types is kept as the statement's draft. The rules
+// are BankReconciliation's and the book's; this window shows, asks and hands over.
+class TRapprochement : public BandedWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int HelpTopic = 22;
+    enum Column { Pointed, Date, Mode, Label, Debit, Credit, ColumnCount };
+    // On every cell: the row's operation number (qint64).
+    static constexpr int NumberRole = Qt::UserRole + 1;
+
+    TRapprochement(Book &book, const Clock &clock, Prompts &prompts, Help &help, QWidget *parent = nullptr);
+
+    HintLine &hintLine() const { return *m_hintLine; }
+    // The statement shown, as typed so far.
+    const BankStatement &statement() const { return m_statement; }
+
+protected:
+    void activatedAfterShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void CbCompteActivated();
+    void EdDateExit();
+    void EdSoldeInitialExit();
+    void EdSoldeFinalEdited();
+    void EdSoldeFinalExit();
+    void BtTerminerClick();
+    void BtEcartClick();
+    void BtHistoriqueClick();
+    void BtRetourClick();
+
+    void refreshAccounts();
+    BankStatement currentStatement(const QString &account, QDate date) const;
+    // The account's statement being reconciled (or the next one) read again into the boxes and the grid.
+    void loadStatement(QDate proposedDate);
+    void showStatement();
+    void reloadRows();
+    void showStanding();
+    // Saves the statement as changed; a refusal is told and the boxes show the statement as it was.
+    void saveDraft(const BankStatement &changed);
+    void toggle(int row);
+    void itemChanged(QStandardItem *item);
+    // The end balance typed, nullopt (with the reason in the status line) when it does not read.
+    std::optional<double> typedEnd(bool tell);
+
+    Book &m_book;
+    const Clock &m_clock;
+    Prompts &m_prompts;
+    Help &m_help;
+    BankReconciliation m_reconciliation;
+    BankStatement m_statement;
+    bool m_endKnown = false;
+    bool m_loading = false;
+    QString m_shownGap;
+
+    QComboBox *m_account = nullptr;
+    QLineEdit *m_number = nullptr;
+    QLineEdit *m_date = nullptr;
+    QLineEdit *m_start = nullptr;
+    QLineEdit *m_end = nullptr;
+    QStandardItemModel *m_rows = nullptr;
+    QTableView *m_grid = nullptr;
+    QLabel *m_pointed = nullptr;
+    QLabel *m_gap = nullptr;
+    QPushButton *m_finish = nullptr;
+    QPushButton *m_adjust = nullptr;
+    QPushButton *m_history = nullptr;
+    QPushButton *m_aide = nullptr;
+    QPushButton *m_retour = nullptr;
+    QStatusBar *m_statusBar = nullptr;
+    HintLine *m_hintLine = nullptr;
+};
+
+} // namespace talvane
