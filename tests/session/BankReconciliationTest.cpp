@@ -164,6 +164,21 @@ TEST_F(BankReconciliationTest, TheMonthViewShowsAReconciledRowAsRAndFollowsItsSt
     EXPECT_EQ(marks(), (QStringList{"E", " "}));
 }
 
+// The account's name read back from the journal and bound again in the next write, then the journal
+// closed: every text bound belongs to the query that binds it.
+TEST_F(BankReconciliationTest, AStatementReadBackIsSavedAgainAndTheJournalClosesCleanly)
+{
+    reconciliation.save(november(10.0));
+    for (int i = 0; i < 3; ++i) {
+        BankStatement again = fixture.journal().bankStatements(Courant).front();
+        again.end = 20.0 + i;
+        reconciliation.save(again);
+    }
+    fixture.journal().close();
+    fixture.journal().open();
+    EXPECT_DOUBLE_EQ(fixture.journal().bankStatements(Courant).front().end, 22.0);
+}
+
 TEST_F(BankReconciliationTest, ADeletedReconciledRowReopensItsStatement)
 {
     book.toggleCleared(3);
