@@ -34,6 +34,7 @@
 #include "ui/shell/TPrincipale.h"
 #include "ui/shell/TRepertoireSauve.h"
 #include "ui/shell/TSpleen.h"
+#include "ui/widgets/Guarded.h"
 #include "ui/widgets/ProgressRunner.h"
 #include "ui/widgets/StatementFileDialog.h"
 
@@ -101,6 +102,11 @@ Program::Program(const ProgramContext &context)
     m_import = create<TImport>(*m_book, *m_models, m_context.files ? *m_context.files : *m_fileDialog,
                                prompts, help);
     m_rapprochement = create<TRapprochement>(*m_book, m_context.clock, prompts, help);
+    connect(m_import, &TImport::reconcileRequested, this,
+            [this](const QString &account, QDate date, double end) {
+                guarded(m_context.prompts, [&] { m_rapprochement->offerStatement(account, date, end); });
+                open(Screen::Reconciliation);
+            });
     m_creCompte->setBackupBeforeChange([this] { return backUpBeforeChange(); });
 
     m_principale->setPasswordScreen(m_motPasse);

@@ -6,6 +6,7 @@
 #include "session/Book.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace talvane {
 
@@ -71,6 +72,18 @@ BankStatement BankReconciliation::current(const QString &account, QDate date) co
     return statement;
 }
 
+BankStatement BankReconciliation::redated(const BankStatement &statement, QDate date) const
+{
+    BankStatement moved = statement;
+    moved.date = date;
+    const bool startGiven = statement.id == 0 || !statement.date.isValid() ||
+                            std::llround(statement.start * 100.0) ==
+                                std::llround(startBalance(statement.account, statement.date) * 100.0);
+    if (startGiven)
+        moved.start = startBalance(statement.account, date);
+    return moved;
+}
+
 std::vector<Operation> BankReconciliation::rows(const BankStatement &statement) const
 {
     std::vector<Operation> rows = m_book.journal().unreconciledRows(statement.account, statement.date);
@@ -125,6 +138,31 @@ void BankReconciliation::close(const BankStatement &statement)
             tied.push_back(*row.number);
     }
     m_book.closeStatement(statement, tied);
+}
+
+std::optional<BankStatement> BankReconciliation::statementOf(const Operation &row) const
+{
+    if (!row.number)
+        return std::nullopt;
+    const std::optional<qint64> id = m_book.journal().statementOfRow(*row.number);
+    if (!id)
+        return std::nullopt;
+    for (const BankStatement &statement : m_book.journal().bankStatements(row.account)) {
+        if (statement.id == *id)
+            return statement;
+    }
+    return std::nullopt;
+}
+
+QString BankReconciliation::reopeningQuestion(const Operation &row, const QString &change) const
+{
+    const std::optional<BankStatement> statement = statementOf(row);
+    if (!statement)
+        return QString();
+    return QStringLiteral("Cette opération est rapprochée avec le relevé n° %1 du %2. La %3 rouvrira ce "
+                          "relevé, qu'il faudra rapprocher de nouveau. Continuer ?")
+        .arg(statement->number)
+        .arg(statement->date.toString(QStringLiteral("dd/MM/yyyy")), change);
 }
 
 std::vector<BankStatement> BankReconciliation::history(const QString &account) const

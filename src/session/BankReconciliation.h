@@ -27,6 +27,9 @@ public:
     BankStatement current(const QString &account, QDate date) const;
     // The start balance a statement of that date starts from.
     double startBalance(const QString &account, QDate date) const;
+    // The statement moved to another date. A start balance that its old date gave follows the new date (the
+    // first statement's takes in the rows cleared before its month); one the user typed stays.
+    BankStatement redated(const BankStatement &statement, QDate date) const;
     // The account's rows dated up to the statement's date that no closed statement reconciled (for the first
     // statement, but those its start balance took in).
     std::vector<Operation> rows(const BankStatement &statement) const;
@@ -38,6 +41,12 @@ public:
     // Closes the statement, tying the rows cleared "E" up to its date. Refused (UserError, nothing written)
     // unless the gap is 0,00.
     void close(const BankStatement &statement);
+
+    // The closed statement that reconciled the row, if one did.
+    std::optional<BankStatement> statementOf(const Operation &row) const;
+    // The question asked before a reconciled row is changed (`change` says how: "modifier", "supprimer",
+    // "dépointer"), empty when the row is not reconciled.
+    QString reopeningQuestion(const Operation &row, const QString &change) const;
 
     // The account's statements, closed ones first by number, and the rows one of them reconciled.
     std::vector<BankStatement> history(const QString &account) const;

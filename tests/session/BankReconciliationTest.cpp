@@ -140,6 +140,35 @@ TEST_F(BankReconciliationTest, UntickingOrModifyingAReconciledRowReopensItsState
     EXPECT_TRUE(reconciliation.history(Courant).empty());
 }
 
+// A statement moved to another date: the start its old date gave follows, one the user typed stays.
+TEST_F(BankReconciliationTest, AStatementMovedToAnotherDateKeepsOnlyATypedStart)
+{
+    const BankStatement fresh = reconciliation.current(Courant, November30);
+    // Moved to October: the salary of October is then one of its rows, no longer in its start.
+    EXPECT_DOUBLE_EQ(reconciliation.redated(fresh, October31).start, 100.0);
+
+    reconciliation.save(fresh);
+    const BankStatement draft = reconciliation.current(Courant, November30);
+    ASSERT_NE(draft.id, 0);
+    EXPECT_DOUBLE_EQ(reconciliation.redated(draft, October31).start, 100.0) << "a start never typed";
+    EXPECT_EQ(reconciliation.redated(draft, October31).date, October31);
+
+    BankStatement typed = draft;
+    typed.start = 1234.56;
+    EXPECT_DOUBLE_EQ(reconciliation.redated(typed, October31).start, 1234.56);
+}
+
+TEST_F(BankReconciliationTest, ChangingAReconciledRowIsAskedNamingItsStatement)
+{
+    book.toggleCleared(3);
+    reconciliation.close(november(640.0));
+    EXPECT_EQ(reconciliation.reopeningQuestion(*fixture.row(2), QStringLiteral("supprimer")),
+              QStringLiteral("Cette opération est rapprochée avec le relevé n° 1 du 30/11/2026. La supprimer "
+                             "rouvrira ce relevé, qu'il faudra rapprocher de nouveau. Continuer ?"));
+    EXPECT_TRUE(reconciliation.reopeningQuestion(*fixture.row(4), QStringLiteral("modifier")).isEmpty())
+        << "a row after the statement is not reconciled";
+}
+
 TEST_F(BankReconciliationTest, TheMonthViewShowsAReconciledRowAsRAndFollowsItsStatement)
 {
     JournalMonthModel model(fixture.journal());

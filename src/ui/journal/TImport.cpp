@@ -164,12 +164,15 @@ TImport::TImport(Book &book, EnvironmentModels &models, FileChooser &files, Prom
     m_cancelImport =
         screenButton(this, QStringLiteral("BtAnnulerImport"), QStringLiteral("&Annuler un import…"));
     m_cancelImport->setMinimumWidth(150);
+    m_reconcile = screenButton(this, QStringLiteral("BtRapprocher"), QStringLiteral("Rapprocher le relevé"));
+    m_reconcile->setMinimumWidth(220);
+    m_reconcile->hide();
     m_aide = screenButton(this, QStringLiteral("BtAide"), QStringLiteral("Aide"));
     m_retour = screenButton(this, QStringLiteral("BtRetour"), QStringLiteral("Retour"));
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(16);
     buttons->addStretch(1);
-    for (QPushButton *button : {m_import, m_cancelImport, m_aide, m_retour})
+    for (QPushButton *button : {m_import, m_cancelImport, m_reconcile, m_aide, m_retour})
         buttons->addWidget(button);
     buttons->addStretch(1);
     content->addLayout(buttons);
@@ -183,10 +186,12 @@ TImport::TImport(Book &book, EnvironmentModels &models, FileChooser &files, Prom
                                                "poste ou l'opération à pointer"));
     m_hintLine->addHint(m_import, QStringLiteral("Écrit les lignes cochées dans le journal"));
     m_hintLine->addHint(m_cancelImport, QStringLiteral("Retire du journal un import précédent de ce compte"));
+    m_hintLine->addHint(m_reconcile,
+                        QStringLiteral("Rapproche le compte avec le relevé importé, à son solde final"));
     m_hintLine->addHint(m_aide, QStringLiteral("Aide sur cet écran"));
     m_hintLine->addHint(m_retour, QStringLiteral("Retour au Menu précédent"));
-    chainTabOrder(
-        {m_account, m_file, m_choose, m_fileAccount, m_grid, m_import, m_cancelImport, m_aide, m_retour});
+    chainTabOrder({m_account, m_file, m_choose, m_fileAccount, m_grid, m_import, m_cancelImport, m_reconcile,
+                   m_aide, m_retour});
 
     const auto handle = [this](void (TImport::*handler)()) { return guardedSlot(m_prompts, this, handler); };
     connect(m_choose, &QPushButton::clicked, this, handle(&TImport::BtChoisirFichierClick));
@@ -194,6 +199,7 @@ TImport::TImport(Book &book, EnvironmentModels &models, FileChooser &files, Prom
     connect(m_fileAccount, &QComboBox::activated, this, handle(&TImport::CbCompteFichierActivated));
     connect(m_import, &QPushButton::clicked, this, handle(&TImport::BtImporterClick));
     connect(m_cancelImport, &QPushButton::clicked, this, handle(&TImport::BtAnnulerImportClick));
+    connect(m_reconcile, &QPushButton::clicked, this, handle(&TImport::BtRapprocherClick));
     connect(m_aide, &QPushButton::clicked, this, [this] { m_help.showTopic(HelpTopic); });
     connect(m_retour, &QPushButton::clicked, this, handle(&TImport::BtRetourClick));
     returnOnEscape(this, handle(&TImport::BtRetourClick));
@@ -351,6 +357,7 @@ QString TImport::formatText() const
 
 void TImport::showPreview()
 {
+    offerReconciliation(QString(), std::nullopt);
     const int keptRow = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : 0;
     m_lines->setPreview(&*m_preview, m_models.journalModeList(), m_models.expensePostList(),
                         m_models.incomePostList());
@@ -373,6 +380,7 @@ void TImport::showPreview()
 
 void TImport::clearPreview()
 {
+    offerReconciliation(QString(), std::nullopt);
     m_preview.reset();
     m_path.clear();
     m_options = {};
@@ -418,13 +426,38 @@ void TImport::BtImporterClick()
                                         QStringLiteral("opérations ajoutées")),
                             countedText(counts.pointed, QStringLiteral("opération pointée"),
                                         QStringLiteral("opérations pointées")));
-    if (const std::optional<BalanceCheck> balance = m_importer.balanceCheck(*m_preview))
+    const std::optional<BalanceCheck> balance = m_importer.balanceCheck(*m_preview);
+    if (balance)
         told += QLatin1Char('\n') + balance->text();
+    const QString importedAccount = m_preview->account;
     // The same file read again: its lines now show as already present, and a second import adds nothing.
     if (!guarded(m_prompts, [this] { readFile(m_path, m_options); }))
         clearPreview();
     m_prompts.information(Caption, told);
     m_hintLine->tell(told.section(QLatin1Char('\n'), 0, 0));
+    offerReconciliation(importedAccount, balance);
+}
+
+void TImport::offerReconciliation(const QString &account, const std::optional<BalanceCheck> &balance)
+{
+    m_offeredAccount = account;
+    m_offeredStatement = balance;
+    if (!balance) {
+        m_reconcile->hide();
+        return;
+    }
+    const QString date = balance->date.toString(QStringLiteral("dd/MM/yyyy"));
+    m_reconcile->setText(QStringLiteral("&Rapprocher le relevé au %1").arg(date));
+    m_reconcile->setAccessibleName(QStringLiteral("Rapprocher le relevé au %1").arg(date));
+    m_reconcile->show();
+    m_reconcile->setFocus();
+}
+
+void TImport::BtRapprocherClick()
+{
+    if (!m_offeredStatement)
+        return;
+    emit reconcileRequested(m_offeredAccount, m_offeredStatement->date, m_offeredStatement->stated);
 }
 
 void TImport::BtAnnulerImportClick()

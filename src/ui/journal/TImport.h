@@ -4,6 +4,7 @@
 #include "statements/StatementFile.h"
 #include "ui/widgets/BandedBackground.h"
 
+#include <QDate>
 #include <optional>
 
 class QComboBox;
@@ -43,6 +44,11 @@ public:
     // The preview shown, with the user's changes; nullopt before a file is read.
     const std::optional<ImportPreview> &preview() const { return m_preview; }
 
+signals:
+    // "Rapprocher le relevé au …": the statement of the file just imported, its date and end balance (in
+    // the book's currency) as the file states them.
+    void reconcileRequested(const QString &account, QDate date, double end);
+
 protected:
     void activatedAfterShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,6 +59,7 @@ private:
     void CbCompteFichierActivated();
     void BtImporterClick();
     void BtAnnulerImportClick();
+    void BtRapprocherClick();
     void BtRetourClick();
 
     void refreshAccounts();
@@ -65,6 +72,8 @@ private:
     void clearPreview();
     void showCounts();
     QString formatText() const;
+    // After an import whose file states its closing balance: the offer to reconcile that statement.
+    void offerReconciliation(const QString &account, const std::optional<BalanceCheck> &balance);
 
     Book &m_book;
     EnvironmentModels &m_models;
@@ -75,6 +84,8 @@ private:
     std::optional<ImportPreview> m_preview;
     QString m_path;
     statements::ReadOptions m_options;
+    QString m_offeredAccount;
+    std::optional<BalanceCheck> m_offeredStatement;
 
     QComboBox *m_account = nullptr;
     QLineEdit *m_file = nullptr;
@@ -87,6 +98,7 @@ private:
     QLabel *m_counts = nullptr;
     QPushButton *m_import = nullptr;
     QPushButton *m_cancelImport = nullptr;
+    QPushButton *m_reconcile = nullptr;
     QPushButton *m_aide = nullptr;
     QPushButton *m_retour = nullptr;
     QStatusBar *m_statusBar = nullptr;

@@ -12,6 +12,7 @@
 #include "core/ShellTexts.h"
 #include "core/YearList.h"
 #include "session/AccountBook.h"
+#include "session/BankReconciliation.h"
 #include "session/Book.h"
 #include "session/EnvironmentModels.h"
 #include "session/JournalMonthModel.h"
@@ -698,7 +699,7 @@ void TOperation::BtModifierClick()
         m_prompts.warning(shell::warningCaption(), QString::fromUtf8(AutomaticChequeWarning));
         return;
     }
-    if (!passed)
+    if (!passed || !reopeningAccepted(*m_loaded, QStringLiteral("modifier")))
         return;
     m_book.modify(*m_loaded->number, rowToWrite(form, check));
     INIT_OPE();
@@ -709,6 +710,8 @@ void TOperation::BtSupprimerClick()
     if (!m_loaded) {
         m_prompts.warning(shell::warningCaption(), QStringLiteral("Il n'y a pas d'opération sélectionnée"));
     } else {
+        if (!reopeningAccepted(*m_loaded, QStringLiteral("supprimer")))
+            return;
         m_book.remove(*m_loaded->number);
         m_loaded.reset();
     }
@@ -719,8 +722,12 @@ void TOperation::ButEnregClick()
 {
     const QVariant number = m_grid->currentIndex().data(JournalMonthModel::NumberRole);
     std::optional<Operation> toggled;
-    if (number.isValid())
+    if (number.isValid()) {
+        const int shown = m_grid->currentIndex().row();
+        if (!reopeningAccepted(m_month->operationAt(shown), QStringLiteral("dépointer")))
+            return;
         toggled = m_book.toggleCleared(number.toLongLong());
+    }
     if (!toggled)
         m_prompts.information(shell::applicationTitle(),
                               QStringLiteral("Pas d'enregistrement correspondant"));
@@ -732,6 +739,13 @@ void TOperation::ButEnregClick()
     while (row > 0 && m_month->operationAt(row).number != toggled->number)
         --row;
     selectGridRow(row);
+}
+
+bool TOperation::reopeningAccepted(const Operation &row, const QString &change)
+{
+    // A reconciled row changed reopens its statement: said first, "Annuler" being the default answer.
+    const QString question = BankReconciliation(m_book).reopeningQuestion(row, change);
+    return question.isEmpty() || m_prompts.confirm(shell::applicationTitle(), question);
 }
 
 void TOperation::BtRecalculClick()

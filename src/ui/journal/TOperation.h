@@ -82,6 +82,8 @@ private:
     void BtSupprimerClick();
     void ButEnregClick();
     void BtRecalculClick();
+    // Asks before a reconciled row is changed; true when it is not reconciled or the user goes on.
+    bool reopeningAccepted(const Operation &row, const QString &change);
     void BtAnnulerClick();
     void BtRetablirClick();
     void BtAideClick();

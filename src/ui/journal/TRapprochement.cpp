@@ -246,6 +246,30 @@ BankStatement TRapprochement::currentStatement(const QString &account, QDate dat
     return statement;
 }
 
+void TRapprochement::offerStatement(const QString &account, QDate date, double end)
+{
+    m_book.open();
+    refreshAccounts();
+    const int index = m_account->findText(account);
+    if (index < 0)
+        return;
+    m_account->setCurrentIndex(index);
+    loadStatement(date);
+    BankStatement offered = m_reconciliation.redated(m_statement, date);
+    offered.end = end;
+    try {
+        m_reconciliation.save(offered);
+    } catch (const UserError &error) {
+        // A statement dated before the last one reconciled: told, and the screen shows the stored draft.
+        m_prompts.error(shell::applicationTitle(), error.message());
+        return;
+    }
+    m_statement = currentStatement(account, date);
+    m_endKnown = true;
+    showStatement();
+    m_grid->setFocus();
+}
+
 void TRapprochement::CbCompteActivated()
 {
     if (m_account->currentText() == m_statement.account)
@@ -384,12 +408,7 @@ void TRapprochement::EdDateExit()
     }
     if (date == m_statement.date)
         return;
-    BankStatement changed = m_statement;
-    changed.date = date;
-    // A new statement starts from what its own date takes in; a draft keeps the start balance typed.
-    if (changed.id == 0)
-        changed.start = m_reconciliation.startBalance(changed.account, date);
-    saveDraft(changed);
+    saveDraft(m_reconciliation.redated(m_statement, date));
 }
 
 void TRapprochement::EdSoldeInitialExit()

@@ -39,6 +39,10 @@ public:
     HintLine &hintLine() const { return *m_hintLine; }
     // The statement shown, as typed so far.
     const BankStatement &statement() const { return m_statement; }
+    // The statement of a file just imported: the account's statement being reconciled (or a new one) takes
+    // the file's date and end balance. A date before the last reconciled statement is told and changes
+    // nothing.
+    void offerStatement(const QString &account, QDate date, double end);
 
 protected:
     void activatedAfterShow() override;

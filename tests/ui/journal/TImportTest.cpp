@@ -41,6 +41,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 namespace talvane {
 namespace {
@@ -280,6 +281,37 @@ TEST_F(TImportTest, ABanksFileIsShownTickedWithSpaceChangedAndImportedThenReadAs
     // The next choice starts in the folder of this one.
     choose(path);
     EXPECT_EQ(files.startFolders.last(), QFileInfo(path).absolutePath());
+}
+
+// After an import whose file states its closing balance, the statement can be reconciled at once.
+TEST_F(TImportTest, AFileWithItsClosingBalanceOffersToReconcileItsStatement)
+{
+    const QByteArray ofx(
+        "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\n\r\n<OFX><BANKMSGSRSV1><STMTTRNRS>"
+        "<STMTRS><CURDEF>EUR<BANKACCTFROM><BANKID>30002<ACCTID>123456</BANKACCTFROM>"
+        "<BANKTRANLIST><DTSTART>19990301<DTEND>19990331"
+        "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>19990305<TRNAMT>-30.00<FITID>A1<NAME>PRLV ASSURANCE"
+        "</STMTTRN></BANKTRANLIST><LEDGERBAL><BALAMT>970.00<DTASOF>19990310</LEDGERBAL>"
+        "</STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\r\n");
+    open();
+    std::optional<std::tuple<QString, QDate, double>> requested;
+    QObject::connect(&screen(), &TImport::reconcileRequested,
+                     [&](const QString &account, QDate date, double end) {
+                         requested = std::make_tuple(account, date, end);
+                     });
+    choose(writeFile(QStringLiteral("releve.ofx"), ofx));
+    EXPECT_TRUE(button("BtRapprocher")->isHidden()) << "nothing to reconcile before the import";
+    QTest::mouseClick(button("BtImporter"), Qt::LeftButton);
+    ASSERT_FALSE(button("BtRapprocher")->isHidden());
+    EXPECT_EQ(button("BtRapprocher")->accessibleName(), QStringLiteral("Rapprocher le relevé au 10/03/1999"));
+    EXPECT_TRUE(button("BtRapprocher")->hasFocus()) << "Return takes the offer";
+    QTest::keyClick(button("BtRapprocher"), Qt::Key_Space);
+    ASSERT_TRUE(requested.has_value());
+    EXPECT_EQ(*requested, std::make_tuple(Courant, QDate(1999, 3, 10), 970.0));
+
+    // Another file read: the offer was for the one imported.
+    choose(writeFile(QStringLiteral("releve.csv"), creditAgricole({Bakery})));
+    EXPECT_TRUE(button("BtRapprocher")->isHidden());
 }
 
 TEST_F(TImportTest, AFileThatCannotBeReadIsToldAndTheScreenKeepsWhatItShowed)

@@ -687,6 +687,92 @@ TEST_F(TOperationTest, ClearingTwiceRestoresTheMarkAndTheBankBalanceAndKeepsTheR
     EXPECT_EQ(balanceText(), QStringLiteral("Solde actuel: 870.00"));
 }
 
+// ---- reconciled rows ----
+
+// A row that a closed bank statement reconciled: changing it is asked first, naming the statement; "Annuler"
+// changes nothing, "OK" does the change and opens the statement again.
+enum class ReconciledChange { Modify, Delete, Untick };
+
+class TOperationReconciledTest : public TOperationTest, public ::testing::WithParamInterface<ReconciledChange>
+{
+protected:
+    void SetUp() override
+    {
+        m_rent = add(cleared(debit(Courant, QDate(1999, 3, 4), 100.0)));
+        BankStatement statement;
+        statement.account = Courant;
+        statement.number = 1;
+        statement.date = QDate(1999, 3, 5);
+        statement.start = 1000.0;
+        statement.end = 900.0;
+        const qint64 id = journal().saveOpenStatement(statement);
+        journal().closeStatement(id, {m_rent}, QDateTime(QDate(1999, 3, 6), QTime(10, 0)));
+        accounts.setBalances(1, {900.0, 900.0});
+        open();
+    }
+    void change()
+    {
+        switch (GetParam()) {
+        case ReconciledChange::Modify:
+            doubleClickRow(0);
+            type("Saisie_Debit", QStringLiteral("120"));
+            return press("BtModifier");
+        case ReconciledChange::Delete:
+            doubleClickRow(0);
+            return press("BtSupprimer");
+        case ReconciledChange::Untick:
+            clickRow(0);
+            return press("ButEnreg");
+        }
+    }
+    QString verb() const
+    {
+        switch (GetParam()) {
+        case ReconciledChange::Modify:
+            return QStringLiteral("modifier");
+        case ReconciledChange::Delete:
+            return QStringLiteral("supprimer");
+        case ReconciledChange::Untick:
+            break;
+        }
+        return QStringLiteral("dépointer");
+    }
+    bool statementClosed() { return journal().bankStatements(Courant).at(0).closed(); }
+
+    qint64 m_rent = 0;
+};
+
+TEST_P(TOperationReconciledTest, IsAskedAndCancelChangesNothing)
+{
+    change();
+    ASSERT_EQ(prompts.prompts().size(), 1) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(prompts.last().kind, Kind::Confirm);
+    EXPECT_EQ(
+        prompts.last().text,
+        QStringLiteral("Cette opération est rapprochée avec le relevé n° 1 du 05/03/1999. La %1 rouvrira "
+                       "ce relevé, qu'il faudra rapprocher de nouveau. Continuer ?")
+            .arg(verb()));
+    ASSERT_TRUE(row(m_rent).has_value());
+    EXPECT_EQ(row(m_rent)->debit, 100.0);
+    EXPECT_EQ(row(m_rent)->cleared, QStringLiteral("E"));
+    EXPECT_TRUE(statementClosed());
+    EXPECT_EQ(accounts.balances(1), (BalancePair{900.0, 900.0}));
+    EXPECT_EQ(gridRows()[0].section(QLatin1Char('|'), 6, 6), QStringLiteral("R"));
+}
+
+TEST_P(TOperationReconciledTest, OkChangesTheRowAndReopensTheStatement)
+{
+    prompts.answerNext(true);
+    change();
+    EXPECT_EQ(prompts.pendingAnswers(), 0);
+    EXPECT_FALSE(statementClosed());
+    EXPECT_NE(row(m_rent).has_value() ? row(m_rent)->cleared : QString(), QStringLiteral("E"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, TOperationReconciledTest,
+                         ::testing::Values(ReconciledChange::Modify, ReconciledChange::Delete,
+                                           ReconciledChange::Untick));
+
 // ---- balances ----
 
 TEST_F(TOperationTest, RecalculationStartsFromTheOpeningBalance)

@@ -326,6 +326,31 @@ TEST_F(TRapprochementTest, ADateBeforeTheLastClosedStatementIsRefusedAndTheBoxRe
                                        "[ ]|02/12/2026|CARTE BANCAIRE|PHARMACIE|25,00|"}));
 }
 
+// The statement of a file just imported: its date and end balance fill the screen, kept when it is shown.
+TEST_F(TRapprochementTest, AnOfferedStatementFillsTheDateAndEndAndAnEarlierOneIsRefused)
+{
+    open();
+    screen().offerStatement(Courant, QDate(2026, 11, 29), 640.0);
+    open(); // shown by the program after the offer: the statement is read again
+    EXPECT_TRUE(prompts.isEmpty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(edit("EdDate")->text(), QStringLiteral("29/11/2026"));
+    EXPECT_EQ(edit("EdSoldeInitial")->text(), QStringLiteral("1 100,00"));
+    EXPECT_EQ(edit("EdSoldeFinal")->text(), QStringLiteral("640,00"));
+    EXPECT_EQ(gap(), QStringLiteral("Écart : -60,00"));
+    EXPECT_TRUE(grid()->hasFocus()) << "the rows to tick come next";
+    spaceOn(1);
+    QTest::mouseClick(button("BtTerminer"), Qt::LeftButton);
+    ASSERT_EQ(edit("EdNumero")->text(), QStringLiteral("2"));
+
+    prompts.clear();
+    screen().offerStatement(Courant, QDate(2026, 11, 15), 10.0);
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.last().kind, Kind::Error);
+    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("précède le relevé n° 1 du 29/11/2026")))
+        << prompts.last().text.toStdString();
+    EXPECT_TRUE(book().journal().bankStatements(Courant).back().closed()) << "no draft written";
+}
+
 TEST_F(TRapprochementTest, TabFollowsTheScreenF1AsksItsHelpAndEscapeReturns)
 {
     open();
