@@ -69,6 +69,7 @@ BankStatement BankReconciliation::current(const QString &account, QDate date) co
     statement.number = previous ? previous->number + 1 : 1;
     statement.date = date;
     statement.start = startBalance(account, date);
+    statement.endKnown = false;
     return statement;
 }
 
@@ -122,6 +123,8 @@ void BankReconciliation::save(const BankStatement &statement)
 void BankReconciliation::close(const BankStatement &statement)
 {
     check(statement);
+    if (!statement.endKnown)
+        throw UserError(QStringLiteral("Tapez le solde final du relevé avant de le clore."));
     const std::vector<Operation> candidates = rows(statement);
     const reconciliation::Standing now =
         reconciliation::standing(statement.start, statement.end, statement.date, candidates);

@@ -73,6 +73,7 @@ struct BankStatement
     QDate date;
     double start = 0.0;
     double end = 0.0;
+    bool endKnown = true; // false until the user types the end balance (or an imported file gives it)
     QDateTime closedAt;
     int rows = 0; // the rows it reconciled, when closed
     bool closed() const { return closedAt.isValid(); }

@@ -102,11 +102,10 @@ QStringList sideTableStatements()
                        "EMPREINTE TEXT NOT NULL, RANG INTEGER NOT NULL, NUMOPERATION INTEGER NOT NULL, "
                        "PRIMARY KEY (COMPTEBANCAIRE, EMPREINTE, RANG, NUMOPERATION))"),
         // The bank's statements of each account; CLOS_LE is empty while the statement is being reconciled,
-        // and an account has at most one such.
-        QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS RELEVES (NUMRELEVE INTEGER PRIMARY KEY AUTOINCREMENT, "
-            "COMPTEBANCAIRE TEXT NOT NULL, NUMERO INTEGER NOT NULL, DATERELEVE TEXT NOT NULL, "
-            "SOLDEINITIAL REAL NOT NULL, SOLDEFINAL REAL NOT NULL, CLOS_LE TEXT NOT NULL DEFAULT '')"),
+        // and an account has at most one such. SOLDEFINAL is null until its end balance is known.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS RELEVES (NUMRELEVE INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "COMPTEBANCAIRE TEXT NOT NULL, NUMERO INTEGER NOT NULL, DATERELEVE TEXT NOT NULL, "
+                       "SOLDEINITIAL REAL NOT NULL, SOLDEFINAL REAL, CLOS_LE TEXT NOT NULL DEFAULT '')"),
         QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS RELEVES_OUVERTS ON RELEVES (COMPTEBANCAIRE) WHERE "
                        "CLOS_LE = ''"),
         // The rows a closed statement reconciled.

@@ -26,6 +26,7 @@ BankStatement statementFromQuery(const QSqlQuery &query)
     statement.date = journal::dateFromStored(query.value(3).toString());
     statement.start = query.value(4).toDouble();
     statement.end = query.value(5).toDouble();
+    statement.endKnown = !query.isNull(5);
     statement.closedAt = journal::timeFromStored(query.value(6).toString());
     statement.rows = query.value(7).toInt();
     return statement;
@@ -65,7 +66,8 @@ qint64 Journal::saveOpenStatement(const BankStatement &statement)
                                 .arg(statement.account));
         }
         const QVariantList values{statement.number, journal::storedDate(statement.date), statement.start,
-                                  statement.end, statement.account};
+                                  statement.endKnown ? QVariant(statement.end) : QVariant(),
+                                  statement.account};
         QSqlQuery &update = d->statement(QStringLiteral(
             "UPDATE RELEVES SET NUMERO = ?, DATERELEVE = ?, SOLDEINITIAL = ?, SOLDEFINAL = ? WHERE "
             "COMPTEBANCAIRE = ? AND CLOS_LE = ''"));

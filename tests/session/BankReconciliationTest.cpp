@@ -48,6 +48,7 @@ protected:
     {
         BankStatement statement = reconciliation.current(Courant, November30);
         statement.end = end;
+        statement.endKnown = true;
         return statement;
     }
 
@@ -76,6 +77,10 @@ TEST_F(BankReconciliationTest, TheGapFollowsTheTicksAndOnlyZeroCloses)
     EXPECT_DOUBLE_EQ(reconciliation.standing(statement).gap, -60.0);
     EXPECT_EQ(refusal([&] { reconciliation.close(statement); }),
               QStringLiteral("L'écart est de -60,00 : le relevé ne peut être clos qu'à un écart de 0,00."));
+    BankStatement withoutEnd = reconciliation.current(Courant, November30);
+    withoutEnd.endKnown = false;
+    EXPECT_EQ(refusal([&] { reconciliation.close(withoutEnd); }),
+              QStringLiteral("Tapez le solde final du relevé avant de le clore."));
     EXPECT_TRUE(reconciliation.history(Courant).empty());
     book.toggleCleared(3);
     EXPECT_TRUE(reconciliation.standing(statement).balanced);

@@ -257,6 +257,7 @@ void TRapprochement::offerStatement(const QString &account, QDate date, double e
     loadStatement(date);
     BankStatement offered = m_reconciliation.redated(m_statement, date);
     offered.end = end;
+    offered.endKnown = true;
     try {
         m_reconciliation.save(offered);
     } catch (const UserError &error) {
@@ -265,7 +266,6 @@ void TRapprochement::offerStatement(const QString &account, QDate date, double e
         return;
     }
     m_statement = currentStatement(account, date);
-    m_endKnown = true;
     showStatement();
     m_grid->setFocus();
 }
@@ -282,12 +282,9 @@ void TRapprochement::loadStatement(QDate proposedDate)
     const QString account = m_account->currentText();
     if (account.isEmpty()) {
         m_statement = BankStatement();
-        m_endKnown = false;
+        m_statement.endKnown = false;
     } else {
-        const bool sameStatement = m_statement.account == account && m_statement.id != 0;
         m_statement = currentStatement(account, proposedDate);
-        // A draft keeps the end the user typed; a new statement waits for it.
-        m_endKnown = m_statement.id != 0 && (m_endKnown || !sameStatement);
     }
     showStatement();
 }
@@ -297,7 +294,7 @@ void TRapprochement::showStatement()
     m_number->setText(m_statement.number > 0 ? QString::number(m_statement.number) : QString());
     m_date->setText(m_statement.date.toString(DateFormat));
     m_start->setText(m_statement.account.isEmpty() ? QString() : frenchAmountText(m_statement.start));
-    m_end->setText(m_endKnown ? frenchAmountText(m_statement.end) : QString());
+    m_end->setText(m_statement.endKnown ? frenchAmountText(m_statement.end) : QString());
     reloadRows();
 }
 
@@ -363,7 +360,7 @@ void TRapprochement::showStanding()
         standing = m_reconciliation.standing(m_statement);
     m_pointed->setText(standing ? QStringLiteral("Solde pointé : %1").arg(frenchAmountText(standing->pointed))
                                 : QStringLiteral("Solde pointé :"));
-    const bool gapKnown = standing && m_endKnown;
+    const bool gapKnown = standing && m_statement.endKnown;
     const QString gap = gapKnown ? QStringLiteral("Écart : %1").arg(frenchAmountText(standing->gap))
                                  : QStringLiteral("Écart :");
     m_gap->setText(gap);
@@ -387,9 +384,7 @@ void TRapprochement::saveDraft(const BankStatement &changed)
         showStatement();
         return;
     }
-    const bool endKnown = m_endKnown;
     m_statement = currentStatement(m_account->currentText(), changed.date);
-    m_endKnown = endKnown;
     reloadRows();
 }
 
@@ -438,7 +433,7 @@ void TRapprochement::EdSoldeFinalEdited()
         return;
     // The gap follows the typing; a text that does not read leaves it blank until it does.
     const std::optional<double> end = typedEnd(false);
-    m_endKnown = end.has_value();
+    m_statement.endKnown = end.has_value();
     if (end)
         m_statement.end = *end;
     showStanding();
@@ -451,14 +446,14 @@ void TRapprochement::EdSoldeFinalExit()
     const std::optional<double> end = typedEnd(true);
     // What was typed stays in the box for the user to mend.
     if (!end) {
-        m_endKnown = false;
+        m_statement.endKnown = false;
         showStanding();
         return;
     }
-    m_endKnown = true;
     m_end->setText(frenchAmountText(*end));
     BankStatement changed = m_statement;
     changed.end = *end;
+    changed.endKnown = true;
     saveDraft(changed);
 }
 
@@ -490,7 +485,7 @@ void TRapprochement::itemChanged(QStandardItem *item)
 
 void TRapprochement::BtTerminerClick()
 {
-    if (!m_endKnown)
+    if (!m_statement.endKnown)
         return;
     const BankStatement closing = m_statement;
     m_reconciliation.close(closing);
@@ -501,14 +496,13 @@ void TRapprochement::BtTerminerClick()
                                        .arg(closing.number)
                                        .arg(closing.date.toString(DateFormat)));
     // The next statement proposed: a new one, its end still to type.
-    m_endKnown = false;
     m_statement = currentStatement(closing.account, std::max(m_clock.today(), closing.date));
     showStatement();
 }
 
 void TRapprochement::BtEcartClick()
 {
-    if (!m_endKnown)
+    if (!m_statement.endKnown)
         return;
     const reconciliation::Standing standing = m_reconciliation.standing(m_statement);
     if (standing.balanced)
@@ -530,9 +524,7 @@ void TRapprochement::BtEcartClick()
         row.debit = -standing.gap;
     const qint64 number = m_book.add(row);
     m_book.toggleCleared(number);
-    const bool endKnown = m_endKnown;
     m_statement = currentStatement(m_account->currentText(), m_statement.date);
-    m_endKnown = endKnown;
     reloadRows();
 }
 

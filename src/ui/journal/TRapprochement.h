@@ -79,7 +79,6 @@ private:
     Help &m_help;
     BankReconciliation m_reconciliation;
     BankStatement m_statement;
-    bool m_endKnown = false;
     bool m_loading = false;
     QString m_shownGap;
 

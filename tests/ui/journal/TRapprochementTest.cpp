@@ -287,7 +287,8 @@ TEST_P(TRapprochementAdjustmentTest, IsAskedWithItsAmountAddedTickedAndClosesThe
     EXPECT_EQ(adjustment->cleared, QStringLiteral("E"));
     EXPECT_EQ(gap(), QStringLiteral("Écart : 0,00"));
     EXPECT_TRUE(button("BtTerminer")->isEnabled());
-    EXPECT_TRUE(std::any_of(gridRows().begin(), gridRows().end(), [](const QString &row) {
+    const QStringList shown = gridRows();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString &row) {
         return row.contains(QStringLiteral("ECART DE RAPPROCHEMENT"));
     }));
 }
@@ -324,6 +325,20 @@ TEST_F(TRapprochementTest, ADateBeforeTheLastClosedStatementIsRefusedAndTheBoxRe
     EXPECT_NE(screen().statement().id, 0) << "saved as the statement's draft";
     EXPECT_EQ(gridRows(), (QStringList{"[ ]|12/11/2026|CARTE BANCAIRE|COURSES|60,00|",
                                        "[ ]|02/12/2026|CARTE BANCAIRE|PHARMACIE|25,00|"}));
+}
+
+// A draft whose date was changed before its end balance was typed comes back with the end still blank.
+TEST_F(TRapprochementTest, ADraftWithoutItsEndComesBackWithTheEndBlank)
+{
+    open();
+    type("EdDate", QStringLiteral("29/11/2026"));
+    ASSERT_NE(screen().statement().id, 0);
+    screen().hide();
+    open();
+    EXPECT_EQ(edit("EdDate")->text(), QStringLiteral("29/11/2026"));
+    EXPECT_EQ(edit("EdSoldeFinal")->text(), QString());
+    EXPECT_EQ(gap(), QStringLiteral("Écart :"));
+    EXPECT_FALSE(button("BtTerminer")->isEnabled());
 }
 
 // The statement of a file just imported: its date and end balance fill the screen, kept when it is shown.
