@@ -9,6 +9,7 @@
 #include "support/FixedClock.h"
 #include "support/JournalFixture.h"
 #include "support/RecordingHelp.h"
+#include "support/ReadOnlyDirectory.h"
 #include "support/RecordingPrompts.h"
 #include "support/WindowActivation.h"
 #include "ui/widgets/HintLine.h"
@@ -325,6 +326,27 @@ TEST_F(TRapprochementTest, ADateBeforeTheLastClosedStatementIsRefusedAndTheBoxRe
     EXPECT_NE(screen().statement().id, 0) << "saved as the statement's draft";
     EXPECT_EQ(gridRows(), (QStringList{"[ ]|12/11/2026|CARTE BANCAIRE|COURSES|60,00|",
                                        "[ ]|02/12/2026|CARTE BANCAIRE|PHARMACIE|25,00|"}));
+}
+
+// The journal's disk made read-only while the screen is open: the tick is refused with the journal's
+// message, and the grid and the gap show what the journal holds.
+TEST_F(TRapprochementTest, ATickOnAJournalThatBecameReadOnlyIsToldAndTheGridShowsTheStoredState)
+{
+    open();
+    type("EdSoldeFinal", QStringLiteral("640"));
+    ReadOnlyDirectory readOnly(directory());
+    if (!readOnly.readOnly())
+        GTEST_SKIP() << readOnly.skipReason();
+    prompts.clear();
+    spaceOn(1);
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_EQ(prompts.last().kind, Kind::Error);
+    EXPECT_FALSE(prompts.last().text.isEmpty());
+    EXPECT_EQ(gridRows()[1], QStringLiteral("[ ]|12/11/2026|CARTE BANCAIRE|COURSES|60,00|"));
+    EXPECT_EQ(gap(), QStringLiteral("Écart : -60,00"));
+    EXPECT_FALSE(button("BtTerminer")->isEnabled());
+    readOnly.release();
+    EXPECT_FALSE(byLabel(QStringLiteral("COURSES"))->isCleared());
 }
 
 // A draft whose date was changed before its end balance was typed comes back with the end still blank.
