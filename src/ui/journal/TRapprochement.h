@@ -65,6 +65,8 @@ private:
     // Saves the statement as changed; a refusal is told and the boxes show the statement as it was.
     void saveDraft(const BankStatement &changed);
     void toggle(int row);
+    // The grid's row shows the row as the tick wrote it, and the standing follows.
+    void showToggled(int row, const Operation &written);
     void itemChanged(QStandardItem *item);
     // The end balance typed, nullopt (with the reason in the status line) when it does not read.
     std::optional<double> typedEnd(bool tell);
@@ -78,6 +80,8 @@ private:
     bool m_endKnown = false;
     bool m_loading = false;
     QString m_shownGap;
+    // The grid's rows as read, in its order: the standing is worked out from them, and a tick changes one.
+    std::vector<Operation> m_shownRows;
 
     QComboBox *m_account = nullptr;
     QLineEdit *m_number = nullptr;
