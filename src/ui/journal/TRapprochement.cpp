@@ -202,6 +202,14 @@ TRapprochement::TRapprochement(Book &book, const Clock &clock, Prompts &prompts,
     showStanding();
 }
 
+TRapprochement::~TRapprochement()
+{
+    // The boxes lose the focus while the window is taken down: their exit handlers must not run on a screen
+    // whose members are already gone.
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
+
 void TRapprochement::activatedAfterShow()
 {
     guarded(m_prompts, [this] {

@@ -35,6 +35,7 @@ public:
     static constexpr int NumberRole = Qt::UserRole + 1;
 
     TRapprochement(Book &book, const Clock &clock, Prompts &prompts, Help &help, QWidget *parent = nullptr);
+    ~TRapprochement() override;
 
     HintLine &hintLine() const { return *m_hintLine; }
     // The statement shown, as typed so far.

@@ -287,7 +287,8 @@ TEST_P(TRapprochementAdjustmentTest, IsAskedWithItsAmountAddedTickedAndClosesThe
     EXPECT_EQ(adjustment->cleared, QStringLiteral("E"));
     EXPECT_EQ(gap(), QStringLiteral("Écart : 0,00"));
     EXPECT_TRUE(button("BtTerminer")->isEnabled());
-    EXPECT_TRUE(std::any_of(gridRows().begin(), gridRows().end(), [](const QString &row) {
+    const QStringList shown = gridRows();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString &row) {
         return row.contains(QStringLiteral("ECART DE RAPPROCHEMENT"));
     }));
 }
