@@ -5,6 +5,7 @@
 #include "JournalScreenBench.h"
 #include "JournalWritesBench.h"
 #include "RawJournal.h"
+#include "ReconcileBench.h"
 #include "ReportsBench.h"
 #include "SettingsBench.h"
 #include "StartupBench.h"
@@ -145,11 +146,17 @@ int main(int argc, char **argv)
         return 0;
     }
     const qint64 rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 1000000;
-    // A second argument "backup" runs the backup lines alone, "import" the import lines.
+    // A second argument "backup" runs the backup lines alone, "import" the import lines, "reconcile" the
+    // reconciliation lines (on a book of their own).
     const bool backupOnly = argc > 2 && qstrcmp(argv[2], "backup") == 0;
     const bool importOnly = argc > 2 && qstrcmp(argv[2], "import") == 0;
+    const bool reconcileOnly = argc > 2 && qstrcmp(argv[2], "reconcile") == 0;
     QTemporaryDir directory;
     try {
+        if (reconcileOnly) {
+            measureReconciliation(rows);
+            return 0;
+        }
         std::fprintf(stderr, "generating %lld rows in %s\n", rows, qPrintable(directory.path()));
         JournalGenerator::generate(directory.path(), rows);
         if (backupOnly) {
@@ -193,6 +200,7 @@ int main(int argc, char **argv)
         measureImportMatch(directory.path());
         measureImportPreview(directory.path());
         measureImport5000();
+        measureReconciliation(rows);
         // Last: the start-up above left the book's settings file beside the journal.
         measureBackupAndRestore(directory.path());
     } catch (const UserError &error) {

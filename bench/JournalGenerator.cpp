@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace talvane::bench {
 
@@ -22,7 +23,7 @@ QStringList JournalGenerator::accountNames()
             QStringLiteral("L'AUTRE")};
 }
 
-void JournalGenerator::generate(const QString &directory, qint64 rows)
+void JournalGenerator::generate(const QString &directory, qint64 rows, int accountCount)
 {
     {
         Journal journal(directory, QString::fromLatin1(TablePassword));
@@ -41,7 +42,7 @@ void JournalGenerator::generate(const QString &directory, qint64 rows)
         insert.prepare(QStringLiteral(
             "INSERT INTO BANQUE (COMPTEBANCAIRE, DATEOPERATION, MOYENPAIEMENT, NUMCHEQUE, LIBELLE, "
             "POSTECONCERNE, DEPENSE, RECETTE, ENREGISTRE, AUTOMATISE) VALUES (?,?,?,?,?,?,?,?,?,?)"));
-        const QStringList accounts = accountNames();
+        const QStringList accounts = accountNames().mid(0, std::clamp(accountCount, 1, 10));
         const QStringList expenses = settings::defaultExpensePosts();
         const QStringList incomes = settings::defaultIncomePosts();
         const QStringList modes = settings::defaultModes();

@@ -13,8 +13,9 @@ public:
     static constexpr auto TablePassword = "MARVEK"; // the settings' default
 
     static QStringList accountNames();
-    // Creates BANQUE.DB/BANQUE.PX in directory (which must hold no journal yet) and writes rows.
-    static void generate(const QString &directory, qint64 rows);
+    // Creates BANQUE.DB/BANQUE.PX in directory (which must hold no journal yet) and writes rows, spread
+    // over the first `accounts` names of accountNames() (one account holds them all with 1).
+    static void generate(const QString &directory, qint64 rows, int accounts = 10);
 };
 
 } // namespace talvane::bench

@@ -17,7 +17,7 @@ BankReconciliation::BankReconciliation(Book &book) : m_book(book)
 std::optional<BankStatement> BankReconciliation::lastClosed(const QString &account) const
 {
     std::optional<BankStatement> last;
-    for (const BankStatement &statement : m_book.journal().bankStatements(account)) {
+    for (const BankStatement &statement : m_book.journal().bankStatements(account, false)) {
         if (statement.closed() && (!last || statement.date >= last->date))
             last = statement;
     }
@@ -59,7 +59,7 @@ std::vector<Operation> BankReconciliation::foldedRows(const BankStatement &state
 
 BankStatement BankReconciliation::current(const QString &account, QDate date) const
 {
-    for (const BankStatement &statement : m_book.journal().bankStatements(account)) {
+    for (const BankStatement &statement : m_book.journal().bankStatements(account, false)) {
         if (!statement.closed())
             return statement;
     }
@@ -97,7 +97,13 @@ std::vector<Operation> BankReconciliation::rows(const BankStatement &statement) 
 
 reconciliation::Standing BankReconciliation::standing(const BankStatement &statement) const
 {
-    return reconciliation::standing(statement.start, statement.end, statement.date, rows(statement));
+    return standing(statement, rows(statement));
+}
+
+reconciliation::Standing BankReconciliation::standing(const BankStatement &statement,
+                                                      const std::vector<Operation> &rows) const
+{
+    return reconciliation::standing(statement.start, statement.end, statement.date, rows);
 }
 
 void BankReconciliation::check(const BankStatement &statement) const

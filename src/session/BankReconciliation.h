@@ -34,6 +34,9 @@ public:
     // statement, but those its start balance took in).
     std::vector<Operation> rows(const BankStatement &statement) const;
     reconciliation::Standing standing(const BankStatement &statement) const;
+    // The same over the statement's rows already read (rows(statement), marks as they are now).
+    reconciliation::Standing standing(const BankStatement &statement,
+                                      const std::vector<Operation> &rows) const;
 
     // Keeps what the user typed; UserError when the statement cannot be: a date before the previous
     // statement's, a number already closed.

@@ -222,8 +222,9 @@ public:
 
     // ---- the bank's statements and their reconciliation: side tables of BANQUE.DB ----
 
-    // The account's statements, by number, closed ones and the one being reconciled.
-    std::vector<BankStatement> bankStatements(const QString &account) const;
+    // The account's statements, by number, closed ones and the one being reconciled. Without withRowCounts,
+    // their `rows` stay 0: counting reads every tie of the account.
+    std::vector<BankStatement> bankStatements(const QString &account, bool withRowCounts = true) const;
     // Writes the account's open statement (a new one when it has none, else the one it has; the id of
     // `statement` is ignored) and returns its id. UserError when the account already has a closed statement
     // of that number.

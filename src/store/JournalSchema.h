@@ -54,13 +54,14 @@ QString automaticIndexStatement();
 // imported file), OPERATIONS_BANQUE (what the bank stated for a row it wrote or pointed), COMPTES_SOURCES
 // (the file account bound to each program account, the choices remembered) and PAS_DOUBLONS (the pairs the
 // user said are not duplicates). The reconciliation adds RELEVES (the bank's statements of each account,
-// closed or being reconciled) and RELEVES_LIGNES (the rows each closed statement reconciled).
+// closed or being reconciled) and RELEVES_LIGNES (the rows each closed statement reconciled), with
+// RELEVES_ATTENTE (the cleared rows not yet reconciled, kept by triggers).
 inline constexpr auto HistoryTable = "HISTORIQUE";
 inline constexpr auto HistoryRowsTable = "HISTORIQUE_LIGNES";
 inline constexpr auto BinTable = "CORBEILLE";
-inline constexpr std::array SideTables = {HistoryTable,   HistoryRowsTable,    BinTable,
-                                          "IMPORTS",      "OPERATIONS_BANQUE", "COMPTES_SOURCES",
-                                          "PAS_DOUBLONS", "RELEVES",           "RELEVES_LIGNES"};
+inline constexpr std::array SideTables = {HistoryTable,        HistoryRowsTable,  BinTable,       "IMPORTS",
+                                          "OPERATIONS_BANQUE", "COMPTES_SOURCES", "PAS_DOUBLONS", "RELEVES",
+                                          "RELEVES_LIGNES",    "RELEVES_ATTENTE"};
 QStringList sideTableStatements();
 
 // Date and time of the side tables: "1999-03-15T10:04:59", which sorts as the times do.

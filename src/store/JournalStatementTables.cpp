@@ -34,16 +34,20 @@ BankStatement statementFromQuery(const QSqlQuery &query)
 
 } // namespace
 
-std::vector<BankStatement> Journal::bankStatements(const QString &account) const
+std::vector<BankStatement> Journal::bankStatements(const QString &account, bool withRowCounts) const
 {
     std::vector<BankStatement> result;
     if (!d->sideTables)
         return result;
-    QSqlQuery &query = d->statement(QStringLiteral(
-        "SELECT R.NUMRELEVE, R.COMPTEBANCAIRE, R.NUMERO, R.DATERELEVE, R.SOLDEINITIAL, R.SOLDEFINAL, "
-        "R.CLOS_LE, "
-        "(SELECT COUNT(*) FROM RELEVES_LIGNES L WHERE L.NUMRELEVE = R.NUMRELEVE) FROM RELEVES R WHERE "
-        "R.COMPTEBANCAIRE = ? ORDER BY R.NUMERO, R.NUMRELEVE"));
+    QSqlQuery &query = d->statement(
+        QStringLiteral(
+            "SELECT R.NUMRELEVE, R.COMPTEBANCAIRE, R.NUMERO, R.DATERELEVE, R.SOLDEINITIAL, "
+            "R.SOLDEFINAL, R.CLOS_LE, %1 FROM RELEVES R WHERE R.COMPTEBANCAIRE = ? ORDER BY R.NUMERO, "
+            "R.NUMRELEVE")
+            .arg(withRowCounts
+                     ? QStringLiteral(
+                           "(SELECT COUNT(*) FROM RELEVES_LIGNES L WHERE L.NUMRELEVE = R.NUMRELEVE)")
+                     : QStringLiteral("0")));
     bind(query, {account});
     d->exec(query, Reading);
     const Finished released(query);
@@ -165,8 +169,13 @@ void Journal::moveStatementTie(qint64 from, qint64 to)
 std::vector<Operation> Journal::unreconciledRows(const QString &account, QDate last) const
 {
     QSqlQuery &query = d->statement(journal::sql::unreconciledRows());
-    bind(query, Filter::accountMonth(account, QDate(1, 1, 1), last).bindings());
-    return d->rows(query);
+    const QVariantList window = Filter::accountMonth(account, QDate(1, 1, 1), last).bindings();
+    bind(query, window + window + window + window);
+    std::vector<Operation> rows = d->rows(query);
+    std::sort(rows.begin(), rows.end(), [](const Operation &a, const Operation &b) {
+        return std::pair(a.date, a.number) < std::pair(b.date, b.number);
+    });
+    return rows;
 }
 
 std::vector<qint64> Journal::reconciledRows(const QString &account, QDate first, QDate last) const

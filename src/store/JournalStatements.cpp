@@ -67,9 +67,31 @@ QString labelPosts()
 
 QString unreconciledRows()
 {
-    return selectRows() + condition(Filter::accountMonth({}, {}, {})) +
-           QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM RELEVES_LIGNES T WHERE T.NUMOPERATION = "
-                          "BANQUE.NUMOPERATION) ORDER BY DATEOPERATION, NUMOPERATION");
+    // Parts each bound with the account, the first day and the last: the rows not cleared, by the three
+    // ranges of the cleared-mark index around "E" (the date read from the row: the month index would read
+    // the whole account), and the cleared rows not yet tied, from RELEVES_ATTENTE. The tie is checked
+    // again on every part: it is the rule.
+    QStringList columns;
+    for (const char *name : columnNames())
+        columns << QStringLiteral("B.") + QLatin1String(name);
+    const QString selected = QStringLiteral("SELECT ") + columns.join(QLatin1String(", "));
+    const QString untied = QStringLiteral(
+        " AND NOT EXISTS (SELECT 1 FROM RELEVES_LIGNES T WHERE T.NUMOPERATION = B.NUMOPERATION)");
+    QStringList parts;
+    for (const char *mark : {"IS NULL", "< 'E'", "> 'E'"}) {
+        parts << selected +
+                     QStringLiteral(" FROM BANQUE B WHERE B.COMPTEBANCAIRE = ? AND +B.DATEOPERATION >= ? AND "
+                                    "+B.DATEOPERATION <= ? AND B.ENREGISTRE %1")
+                         .arg(QLatin1String(mark)) +
+                     untied;
+    }
+    parts << selected +
+                 QStringLiteral(
+                     " FROM RELEVES_ATTENTE A CROSS JOIN BANQUE B ON B.NUMOPERATION = A.NUMOPERATION "
+                     "WHERE A.COMPTEBANCAIRE = ? AND B.DATEOPERATION >= ? AND B.DATEOPERATION <= ? "
+                     "AND B.COMPTEBANCAIRE = A.COMPTEBANCAIRE AND B.ENREGISTRE = 'E'") +
+                 untied;
+    return parts.join(QLatin1String(" UNION ALL "));
 }
 
 QString reconciledRows()

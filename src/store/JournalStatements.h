@@ -19,7 +19,8 @@ QString monthView();
 QString pointableRows();
 // The ties of the account's rows to the bank, by booking date in a window: (account, first, last).
 QString bankLinks();
-// The account's rows in a window that no closed statement reconciled, in date order.
+// The account's rows in a window that no closed statement reconciled, in no stated order: the account and
+// the window bound four times (account, first, last, account, first, last, ...).
 QString unreconciledRows();
 // The numbers of the account's rows in a window that a closed statement reconciled.
 QString reconciledRows();

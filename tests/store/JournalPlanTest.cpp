@@ -25,10 +25,11 @@ const std::map<std::string, const char *> &expectedAccess()
                           "DATEOPERATION<?)"},
         {"bankLinks", "SEARCH L USING INDEX OPERATIONS_BANQUE_DATES (COMPTEBANCAIRE=? AND DATECOMPTA>? AND "
                       "DATECOMPTA<?)"},
-        // The reconciliation's rows: an account's up to a date, and those of one statement.
-        {"unreconciledRows",
-         "SEARCH BANQUE USING INDEX BANQUE_MOIS (COMPTEBANCAIRE=? AND DATEOPERATION>? AND "
-         "DATEOPERATION<?)"},
+        // The reconciliation's rows: an account's up to a date (the rows not cleared by the mark's ranges,
+        // the cleared ones from the waiting table; the test below has every part), and those of one
+        // statement.
+        {"unreconciledRows", "SEARCH A USING COVERING INDEX RELEVES_ATTENTE_COMPTES (COMPTEBANCAIRE=?)\n"
+                             "SEARCH B USING INTEGER PRIMARY KEY (rowid=?)"},
         {"statementRows", "SEARCH BANQUE USING INTEGER PRIMARY KEY (rowid=?)"},
         {"reconciledRows",
          "SEARCH BANQUE USING COVERING INDEX BANQUE_MOIS (COMPTEBANCAIRE=? AND DATEOPERATION>? AND "
@@ -144,6 +145,19 @@ TEST_P(JournalPlanTest, EveryStatementOfTheJournalUsesItsIndex)
                 << statement.name << " sorts: " << shown;
         }
     }
+}
+
+// Every part of the rows to reconcile reads a range of an index, never the whole account: a book of years
+// with its statements closed has only a few such rows.
+TEST_P(JournalPlanTest, TheRowsToReconcileAreReadByRangesOfTheMarkAndTheWaitingRows)
+{
+    const QString plan =
+        planOf(fixture.databasePath(), journal::sql::unreconciledRows()).join(QLatin1Char('\n'));
+    for (const char *part : {"SEARCH B USING INDEX BANQUE_SOLDES (COMPTEBANCAIRE=? AND ENREGISTRE=?)",
+                             "SEARCH B USING INDEX BANQUE_SOLDES (COMPTEBANCAIRE=? AND ENREGISTRE<?)",
+                             "SEARCH B USING INDEX BANQUE_SOLDES (COMPTEBANCAIRE=? AND ENREGISTRE>?)",
+                             "SEARCH A USING COVERING INDEX RELEVES_ATTENTE_COMPTES (COMPTEBANCAIRE=?)"})
+        EXPECT_TRUE(plan.contains(QLatin1String(part))) << part << " missing from: " << plan.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Journals, JournalPlanTest, ::testing::Values(false, true),

@@ -202,6 +202,14 @@ TRapprochement::TRapprochement(Book &book, const Clock &clock, Prompts &prompts,
     showStanding();
 }
 
+TRapprochement::~TRapprochement()
+{
+    // The boxes lose the focus while the window is taken down: their exit handlers must not run on a screen
+    // whose members are already gone.
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
+
 void TRapprochement::activatedAfterShow()
 {
     guarded(m_prompts, [this] {
@@ -304,31 +312,32 @@ void TRapprochement::reloadRows()
     const int keptColumn = m_grid->currentIndex().isValid() ? m_grid->currentIndex().column() : Label;
     m_loading = true;
     m_rows->removeRows(0, m_rows->rowCount());
-    if (!m_statement.account.isEmpty()) {
-        for (const Operation &row : m_reconciliation.rows(m_statement)) {
-            const QString sentence = rowSentence(row);
-            const QStringList cells = {QString(),
-                                       row.date.toString(DateFormat),
-                                       row.mode,
-                                       row.label,
-                                       row.debit ? frenchAmountText(*row.debit) : QString(),
-                                       row.credit ? frenchAmountText(*row.credit) : QString()};
-            QList<QStandardItem *> items;
-            for (int column = 0; column < ColumnCount; ++column) {
-                auto *item = new QStandardItem(cells[column]);
-                item->setEditable(false);
-                item->setData(row.number.value_or(0), NumberRole);
-                item->setData(sentence, Qt::AccessibleTextRole);
-                if (column == Pointed) {
-                    item->setCheckable(true);
-                    item->setCheckState(row.isCleared() ? Qt::Checked : Qt::Unchecked);
-                }
-                if (column == Debit || column == Credit)
-                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                items << item;
+    m_shownRows.clear();
+    if (!m_statement.account.isEmpty())
+        m_shownRows = m_reconciliation.rows(m_statement);
+    for (const Operation &row : m_shownRows) {
+        const QString sentence = rowSentence(row);
+        const QStringList cells = {QString(),
+                                   row.date.toString(DateFormat),
+                                   row.mode,
+                                   row.label,
+                                   row.debit ? frenchAmountText(*row.debit) : QString(),
+                                   row.credit ? frenchAmountText(*row.credit) : QString()};
+        QList<QStandardItem *> items;
+        for (int column = 0; column < ColumnCount; ++column) {
+            auto *item = new QStandardItem(cells[column]);
+            item->setEditable(false);
+            item->setData(row.number.value_or(0), NumberRole);
+            item->setData(sentence, Qt::AccessibleTextRole);
+            if (column == Pointed) {
+                item->setCheckable(true);
+                item->setCheckState(row.isCleared() ? Qt::Checked : Qt::Unchecked);
             }
-            m_rows->appendRow(items);
+            if (column == Debit || column == Credit)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            items << item;
         }
+        m_rows->appendRow(items);
     }
     m_loading = false;
     // A grid with rows always has a current row: screen readers need one.
@@ -357,7 +366,7 @@ void TRapprochement::showStanding()
     const bool any = !m_statement.account.isEmpty();
     std::optional<reconciliation::Standing> standing;
     if (any)
-        standing = m_reconciliation.standing(m_statement);
+        standing = m_reconciliation.standing(m_statement, m_shownRows);
     m_pointed->setText(standing ? QStringLiteral("Solde pointé : %1").arg(frenchAmountText(standing->pointed))
                                 : QStringLiteral("Solde pointé :"));
     const bool gapKnown = standing && m_statement.endKnown;
@@ -460,14 +469,34 @@ void TRapprochement::EdSoldeFinalExit()
 void TRapprochement::toggle(int row)
 {
     const qint64 number = m_rows->index(row, Pointed).data(NumberRole).toLongLong();
+    std::optional<Operation> written;
     try {
-        m_book.toggleCleared(number);
+        written = m_book.toggleCleared(number);
     } catch (const UserError &) {
         // The grid shows what the journal holds, whatever the refusal left.
         reloadRows();
         throw;
     }
-    reloadRows();
+    // A tick leaves the rows to reconcile as they were but for its mark: the grid is not read again.
+    if (written && std::size_t(row) < m_shownRows.size() && m_shownRows[std::size_t(row)].number == number)
+        showToggled(row, *written);
+    else
+        reloadRows();
+}
+
+void TRapprochement::showToggled(int row, const Operation &written)
+{
+    m_shownRows[std::size_t(row)] = written;
+    const QString sentence = rowSentence(written);
+    m_loading = true;
+    for (int column = 0; column < ColumnCount; ++column) {
+        QStandardItem *item = m_rows->item(row, column);
+        item->setData(sentence, Qt::AccessibleTextRole);
+        if (column == Pointed)
+            item->setCheckState(written.isCleared() ? Qt::Checked : Qt::Unchecked);
+    }
+    m_loading = false;
+    showStanding();
 }
 
 void TRapprochement::itemChanged(QStandardItem *item)

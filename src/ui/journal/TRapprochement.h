@@ -35,6 +35,7 @@ public:
     static constexpr int NumberRole = Qt::UserRole + 1;
 
     TRapprochement(Book &book, const Clock &clock, Prompts &prompts, Help &help, QWidget *parent = nullptr);
+    ~TRapprochement() override;
 
     HintLine &hintLine() const { return *m_hintLine; }
     // The statement shown, as typed so far.
@@ -69,6 +70,8 @@ private:
     // Saves the statement as changed; a refusal is told and the boxes show the statement as it was.
     void saveDraft(const BankStatement &changed);
     void toggle(int row);
+    // The grid's row shows the row as the tick wrote it, and the standing follows.
+    void showToggled(int row, const Operation &written);
     void itemChanged(QStandardItem *item);
     // The end balance typed, nullopt (with the reason in the status line) when it does not read.
     std::optional<double> typedEnd(bool tell);
@@ -81,6 +84,8 @@ private:
     BankStatement m_statement;
     bool m_loading = false;
     QString m_shownGap;
+    // The grid's rows as read, in its order: the standing is worked out from them, and a tick changes one.
+    std::vector<Operation> m_shownRows;
 
     QComboBox *m_account = nullptr;
     QLineEdit *m_number = nullptr;
