@@ -69,8 +69,9 @@ QString unreconciledRows()
 {
     // Parts each bound with the account, the first day and the last: the rows not cleared, by the three
     // ranges of the cleared-mark index around "E" (the date read from the row: the month index would read
-    // the whole account), and the cleared rows not yet tied, from RELEVES_ATTENTE. The tie is checked
-    // again on every part: it is the rule.
+    // the whole account; named, because an analysed journal, where nearly every row is "E", has SQLite
+    // scan the whole table for the blank marks), and the cleared rows not yet tied, from RELEVES_ATTENTE. The
+    // tie is checked again on every part: it is the rule.
     QStringList columns;
     for (const char *name : columnNames())
         columns << QStringLiteral("B.") + QLatin1String(name);
@@ -80,14 +81,16 @@ QString unreconciledRows()
     QStringList parts;
     for (const char *mark : {"IS NULL", "< 'E'", "> 'E'"}) {
         parts << selected +
-                     QStringLiteral(" FROM BANQUE B WHERE B.COMPTEBANCAIRE = ? AND +B.DATEOPERATION >= ? AND "
+                     QStringLiteral(" FROM BANQUE B INDEXED BY BANQUE_SOLDES WHERE B.COMPTEBANCAIRE = ? AND "
+                                    "+B.DATEOPERATION >= ? AND "
                                     "+B.DATEOPERATION <= ? AND B.ENREGISTRE %1")
                          .arg(QLatin1String(mark)) +
                      untied;
     }
     parts << selected +
                  QStringLiteral(
-                     " FROM RELEVES_ATTENTE A CROSS JOIN BANQUE B ON B.NUMOPERATION = A.NUMOPERATION "
+                     " FROM RELEVES_ATTENTE A INDEXED BY RELEVES_ATTENTE_COMPTES CROSS JOIN BANQUE B ON "
+                     "B.NUMOPERATION = A.NUMOPERATION "
                      "WHERE A.COMPTEBANCAIRE = ? AND B.DATEOPERATION >= ? AND B.DATEOPERATION <= ? "
                      "AND B.COMPTEBANCAIRE = A.COMPTEBANCAIRE AND B.ENREGISTRE = 'E'") +
                  untied;
