@@ -100,7 +100,7 @@ Program::Program(const ProgramContext &context)
         m_fileDialog = std::make_unique<StatementFileDialog>();
     m_import = create<TImport>(*m_book, *m_models, m_context.files ? *m_context.files : *m_fileDialog,
                                prompts, help);
-    m_rapprochement = create<TRapprochement>(*m_book, m_context.clock, prompts, help);
+    m_rapprochement = create<TRapprochement>(*m_book, m_context.clock, prompts, help, *m_reportPrinter);
     m_creCompte->setBackupBeforeChange([this] { return backUpBeforeChange(); });
 
     m_principale->setPasswordScreen(m_motPasse);
