@@ -148,15 +148,15 @@ void DlgReleves::BtImprimerClick()
     const int chosen = m_list->currentRow();
     if (chosen < 0 || chosen >= int(m_statements.size()))
         return;
-    ReconciledStatementData data;
-    data.printedOn = m_clock.today();
-    data.statement = m_statements[std::size_t(chosen)];
-    data.rows = m_reconciliation.statementRows(data.statement);
+    ReconciledStatementData page;
+    page.printedOn = m_clock.today();
+    page.statement = m_statements[std::size_t(chosen)];
+    page.rows = m_reconciliation.statementRows(page.statement);
     // The account's first statement (the history lists them by number) also tied what was cleared before
     // its month, which its start balance holds.
     if (chosen == 0)
-        data.listedFrom = QDate(data.statement.date.year(), data.statement.date.month(), 1);
-    const ReconciledStatementReport report(std::move(data));
+        page.listedFrom = QDate(page.statement.date.year(), page.statement.date.month(), 1);
+    const ReconciledStatementReport report(std::move(page));
     m_printer.print(m_print, QString::fromUtf8(ReconciledStatementReport::JobTitle),
                     [&report](PrintCanvas &canvas) { report.draw(canvas); });
 }

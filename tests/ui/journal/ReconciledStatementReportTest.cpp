@@ -163,8 +163,8 @@ TEST(ReconciledStatementReport, TheProofCountsOnlyTheRowsThatMovedTheBalanceAndT
         data.listedFrom = c.listedFrom;
         const RecordingCanvas canvas = drawn(data);
         EXPECT_EQ(proofLines(canvas), c.proof) << c.name << '\n' << logOf(canvas);
-        if (c.proof.size() == 4)
-            EXPECT_EQ(canvas.texts().last().colour, Red) << c.name;
+        // A gap is told in red, the proof in black.
+        EXPECT_EQ(canvas.texts().last().colour, c.proof.size() == 4 ? Red : Black) << c.name;
     }
 }
 

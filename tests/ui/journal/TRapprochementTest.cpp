@@ -262,7 +262,7 @@ TEST_F(TRapprochementTest, ImprimerPrintsTheStatementChosenInTheHistory)
     const auto printed = [this] {
         QStringList texts;
         for (const RecordingCanvas::Text &text : output.canvas()->texts()) {
-            if (!text.text.startsWith(QLatin1String("Rapproché le 30/11/2026 à ")))
+            if (!text.text.startsWith(QStringLiteral("Rapproché le 30/11/2026 à ")))
                 texts << text.text;
         }
         return texts;
@@ -293,22 +293,22 @@ TEST_F(TRapprochementTest, ImprimerPrintsTheStatementChosenInTheHistory)
     // The groceries, cleared in November, count in December's statement: only the first one leaves out
     // what its start balance holds.
     EXPECT_EQ(latest,
-              heading + QStringList{"Relevé rapproché n° 2 du 31/12/2026", "COMPTE COURANT",
-                                    "Solde initial : 700,00", "Solde final :   615,00",
-                                    "  Date   Mode       Libellé", "Débit", "Crédit",
-                                    "12/11/26 CARTE BANC COURSES", "60,00", "02/12/26 CARTE BANC PHARMACIE",
-                                    "25,00", " TOTAL DU RELEVE (2 opérations)", "85,00", "0,00",
-                                    " Solde initial + crédits - débits = solde final",
-                                    " 700,00 + 0,00 - 85,00 = 615,00"});
+              (heading + QStringList{"Relevé rapproché n° 2 du 31/12/2026", "COMPTE COURANT",
+                                     "Solde initial : 700,00", "Solde final :   615,00",
+                                     "  Date   Mode       Libellé", "Débit", "Crédit",
+                                     "12/11/26 CARTE BANC COURSES", "60,00", "02/12/26 CARTE BANC PHARMACIE",
+                                     "25,00", " TOTAL DU RELEVE (2 opérations)", "85,00", "0,00",
+                                     " Solde initial + crédits - débits = solde final",
+                                     " 700,00 + 0,00 - 85,00 = 615,00"}));
     EXPECT_EQ(first,
-              heading + QStringList{"Relevé rapproché n° 1 du 30/11/2026", "COMPTE COURANT",
-                                    "Solde initial : 1 100,00", "Solde final :   700,00",
-                                    "  Date   Mode       Libellé", "Débit", "Crédit",
-                                    "05/10/26 VIREMENT   SALAIRE", "1 000,00", "03/11/26 CARTE BANC LOYER",
-                                    "400,00", " TOTAL DU RELEVE (2 opérations)", "400,00", "1 000,00",
-                                    " dont déjà dans le solde initial", "0,00", "1 000,00",
-                                    " Solde initial + crédits - débits = solde final",
-                                    " 1 100,00 + 0,00 - 400,00 = 700,00"});
+              (heading + QStringList{"Relevé rapproché n° 1 du 30/11/2026", "COMPTE COURANT",
+                                     "Solde initial : 1 100,00", "Solde final :   700,00",
+                                     "  Date   Mode       Libellé", "Débit", "Crédit",
+                                     "05/10/26 VIREMENT   SALAIRE", "1 000,00", "03/11/26 CARTE BANC LOYER",
+                                     "400,00", " TOTAL DU RELEVE (2 opérations)", "400,00", "1 000,00",
+                                     " dont déjà dans le solde initial", "0,00", "1 000,00",
+                                     " Solde initial + crédits - débits = solde final",
+                                     " 1 100,00 + 0,00 - 400,00 = 700,00"}));
     EXPECT_EQ(prompts.prompts().size(), 2) << "only the two closings were told";
 }
 
@@ -369,9 +369,11 @@ TEST_P(TRapprochementAdjustmentTest, IsAskedWithItsAmountAddedTickedAndClosesThe
     EXPECT_EQ(adjustment->cleared, QStringLiteral("E"));
     EXPECT_EQ(gap(), QStringLiteral("Écart : 0,00"));
     EXPECT_TRUE(button("BtTerminer")->isEnabled());
-    EXPECT_TRUE(std::any_of(gridRows().begin(), gridRows().end(), [](const QString &row) {
+    // One list: the begin and end of two calls' temporaries would walk from one list into another.
+    const QStringList shown = gridRows();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString &row) {
         return row.contains(QStringLiteral("ECART DE RAPPROCHEMENT"));
-    }));
+    })) << shown.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, TRapprochementAdjustmentTest,
