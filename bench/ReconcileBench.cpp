@@ -12,6 +12,7 @@
 #include "session/Book.h"
 #include "store/Journal.h"
 #include "ui/journal/TRapprochement.h"
+#include "ui/print/ReportPrinter.h"
 
 #include <QApplication>
 #include <QDate>
@@ -168,7 +169,8 @@ class ReconcileBench
 public:
     ReconcileBench(const QString &directory, const Reconciled &made)
         : m_made(made), m_raw(directory), m_book(directory),
-          m_screen(m_book.book, m_book.clock, m_prompts, m_help)
+          m_printer(std::bind_front(&KeptPrompts::error, &m_prompts), m_output),
+          m_screen(m_book.book, m_book.clock, m_prompts, m_help, m_printer)
     {
         m_screen.resize(1000, 700);
         m_menu.resize(200, 100);
@@ -316,6 +318,8 @@ private:
     OpenBook m_book;
     KeptPrompts m_prompts;
     NoHelp m_help;
+    NoOutput m_output;
+    ReportPrinter m_printer;
     TRapprochement m_screen;
     QWidget m_menu;
     QTableView *m_grid = nullptr;

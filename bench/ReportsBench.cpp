@@ -75,13 +75,6 @@ private:
     QDate m_today;
 };
 
-// No report is printed through the screens here: the statement is drawn on its own PDF writer.
-class NoOutput final : public ReportOutput
-{
-public:
-    void show(const QString &, const Drawing &) override {}
-};
-
 // VmRSS of /proc/self/status, in megabytes.
 double residentMegabytes()
 {

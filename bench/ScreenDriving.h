@@ -2,6 +2,7 @@
 
 #include "core/UserError.h"
 #include "session/Prompts.h"
+#include "ui/print/ReportOutput.h"
 #include "ui/widgets/Help.h"
 
 #include <QStringList>
@@ -41,6 +42,13 @@ class NoHelp final : public Help
 {
 public:
     void showTopic(int) override {}
+};
+
+// No report is printed through the screens here.
+class NoOutput final : public ReportOutput
+{
+public:
+    void show(const QString &, const Drawing &) override {}
 };
 
 inline void expect(bool condition, const char *measure, const QString &what)

@@ -101,7 +101,7 @@ Program::Program(const ProgramContext &context)
         m_fileDialog = std::make_unique<StatementFileDialog>();
     m_import = create<TImport>(*m_book, *m_models, m_context.files ? *m_context.files : *m_fileDialog,
                                prompts, help);
-    m_rapprochement = create<TRapprochement>(*m_book, m_context.clock, prompts, help);
+    m_rapprochement = create<TRapprochement>(*m_book, m_context.clock, prompts, help, *m_reportPrinter);
     connect(m_import, &TImport::reconcileRequested, this,
             [this](const QString &account, QDate date, double end) {
                 guarded(m_context.prompts, [&] { m_rapprochement->offerStatement(account, date, end); });

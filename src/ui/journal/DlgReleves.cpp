@@ -1,7 +1,10 @@
 #include "ui/journal/DlgReleves.h"
 
+#include "core/Clock.h"
 #include "core/Numbers.h"
 #include "session/BankReconciliation.h"
+#include "ui/journal/ReconciledStatementReport.h"
+#include "ui/print/ReportPrinter.h"
 #include "ui/widgets/ScreenParts.h"
 
 #include <QDialogButtonBox>
@@ -47,8 +50,10 @@ void appendRow(QTableWidget *grid, const QStringList &cells, const QString &sent
 
 } // namespace
 
-DlgReleves::DlgReleves(const BankReconciliation &reconciliation, const QString &account, QWidget *parent)
-    : QDialog(parent), m_reconciliation(reconciliation), m_statements(reconciliation.history(account))
+DlgReleves::DlgReleves(const BankReconciliation &reconciliation, const QString &account,
+                       ReportPrinter &printer, const Clock &clock, QWidget *parent)
+    : QDialog(parent), m_reconciliation(reconciliation), m_printer(printer), m_clock(clock),
+      m_statements(reconciliation.history(account))
 {
     setObjectName(QStringLiteral("DlgReleves"));
     setWindowTitle(QStringLiteral("Relevés rapprochés"));
@@ -92,6 +97,11 @@ DlgReleves::DlgReleves(const BankReconciliation &reconciliation, const QString &
     rowsCaption->setBuddy(m_rows);
 
     auto *buttons = new QDialogButtonBox(this);
+    m_print = buttons->addButton(QStringLiteral("&Imprimer"), QDialogButtonBox::ActionRole);
+    m_print->setObjectName(QStringLiteral("BtImprimer"));
+    m_print->setAccessibleName(QStringLiteral("Imprimer le relevé choisi"));
+    m_print->setAutoDefault(false);
+    m_print->setEnabled(!m_statements.empty());
     QPushButton *close = buttons->addButton(QStringLiteral("&Fermer"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("BtFermer"));
     close->setDefault(true);
@@ -102,9 +112,10 @@ DlgReleves::DlgReleves(const BankReconciliation &reconciliation, const QString &
     layout->addWidget(rowsCaption);
     layout->addWidget(m_rows, 2);
     layout->addWidget(buttons);
-    chainTabOrder({m_list, m_rows, close});
+    chainTabOrder({m_list, m_rows, m_print, close});
 
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_print, &QPushButton::clicked, this, &DlgReleves::BtImprimerClick);
     connect(m_list, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
         if (row != previous)
             showRowsOf(row);
@@ -130,6 +141,24 @@ void DlgReleves::showRowsOf(int statement)
     }
     if (m_rows->rowCount() > 0)
         m_rows->setCurrentCell(0, 0);
+}
+
+void DlgReleves::BtImprimerClick()
+{
+    const int chosen = m_list->currentRow();
+    if (chosen < 0 || chosen >= int(m_statements.size()))
+        return;
+    ReconciledStatementData page;
+    page.printedOn = m_clock.today();
+    page.statement = m_statements[std::size_t(chosen)];
+    page.rows = m_reconciliation.statementRows(page.statement);
+    // The account's first statement (the history lists them by number) also tied what was cleared before
+    // its month, which its start balance holds.
+    if (chosen == 0)
+        page.listedFrom = QDate(page.statement.date.year(), page.statement.date.month(), 1);
+    const ReconciledStatementReport report(std::move(page));
+    m_printer.print(m_print, QString::fromUtf8(ReconciledStatementReport::JobTitle),
+                    [&report](PrintCanvas &canvas) { report.draw(canvas); });
 }
 
 } // namespace talvane

@@ -59,9 +59,10 @@ QString rowSentence(const Operation &row)
 
 } // namespace
 
-TRapprochement::TRapprochement(Book &book, const Clock &clock, Prompts &prompts, Help &help, QWidget *parent)
+TRapprochement::TRapprochement(Book &book, const Clock &clock, Prompts &prompts, Help &help,
+                               ReportPrinter &printer, QWidget *parent)
     : BandedWindow(BandScheme::Blue, parent), m_book(book), m_clock(clock), m_prompts(prompts), m_help(help),
-      m_reconciliation(book)
+      m_printer(printer), m_reconciliation(book)
 {
     setObjectName(QStringLiteral("Rapprochement"));
     setWindowTitle(Caption);
@@ -561,7 +562,7 @@ void TRapprochement::BtHistoriqueClick()
 {
     if (m_statement.account.isEmpty())
         return;
-    DlgReleves dialog(m_reconciliation, m_statement.account, this);
+    DlgReleves dialog(m_reconciliation, m_statement.account, m_printer, m_clock, this);
     dialog.exec();
 }
 

@@ -19,6 +19,7 @@ class Clock;
 class Help;
 class HintLine;
 class Prompts;
+class ReportPrinter;
 
 // "Rapprochement bancaire": an account's statement (number, date, start and end balances) beside the
 // account's rows not yet reconciled; each tick is the book's cleared toggle, the pointed balance and the
@@ -34,7 +35,8 @@ public:
     // On every cell: the row's operation number (qint64).
     static constexpr int NumberRole = Qt::UserRole + 1;
 
-    TRapprochement(Book &book, const Clock &clock, Prompts &prompts, Help &help, QWidget *parent = nullptr);
+    TRapprochement(Book &book, const Clock &clock, Prompts &prompts, Help &help, ReportPrinter &printer,
+                   QWidget *parent = nullptr);
     ~TRapprochement() override;
 
     HintLine &hintLine() const { return *m_hintLine; }
@@ -80,6 +82,7 @@ private:
     const Clock &m_clock;
     Prompts &m_prompts;
     Help &m_help;
+    ReportPrinter &m_printer;
     BankReconciliation m_reconciliation;
     BankStatement m_statement;
     bool m_loading = false;

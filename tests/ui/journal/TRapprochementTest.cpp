@@ -1,6 +1,6 @@
 // "Rapprochement bancaire" driven as a user would: the end balance typed, rows ticked with Space and by a
-// click, the statement closed at a gap of 0,00 and found in the history, an end balance that does not
-// read, the adjustment operation, a date refused, the keyboard.
+// click, the statement closed at a gap of 0,00 and found in the history, where the chosen one is printed,
+// an end balance that does not read, the adjustment operation, a date refused, the keyboard.
 #include "ui/journal/TRapprochement.h"
 
 #include "session/AccountBook.h"
@@ -10,8 +10,11 @@
 #include "support/JournalFixture.h"
 #include "support/RecordingHelp.h"
 #include "support/ReadOnlyDirectory.h"
+#include "support/RecordingOutput.h"
 #include "support/RecordingPrompts.h"
 #include "support/WindowActivation.h"
+#include "ui/journal/DlgReleves.h"
+#include "ui/print/ReportPrinter.h"
 #include "ui/widgets/HintLine.h"
 
 #include <QApplication>
@@ -64,7 +67,7 @@ protected:
     TRapprochement &open()
     {
         if (!m_screen) {
-            m_screen = std::make_unique<TRapprochement>(*m_book, clock, prompts, help);
+            m_screen = std::make_unique<TRapprochement>(*m_book, clock, prompts, help, printer);
             m_activation = std::make_unique<WindowActivation>(*m_screen);
             m_screen->show();
         }
@@ -142,6 +145,8 @@ protected:
     FixedClock clock{QDate(2026, 11, 30)};
     RecordingPrompts prompts;
     RecordingHelp help;
+    RecordingOutput output;
+    ReportPrinter printer{std::bind_front(&RecordingPrompts::error, &prompts), output};
 
 private:
     std::unique_ptr<Book> m_book;
@@ -231,6 +236,83 @@ TEST_F(TRapprochementTest, TickingToAGapOfZeroClosesTheStatementAndTheHistoryLis
     EXPECT_EQ(statementRows, (QStringList{"SALAIRE", "LOYER", "COURSES"}));
 }
 
+TEST_F(TRapprochementTest, ImprimerPrintsTheStatementChosenInTheHistory)
+{
+    {
+        // No statement closed yet: nothing to print.
+        const BankReconciliation reconciliation(book());
+        const DlgReleves empty(reconciliation, Courant, printer, clock);
+        EXPECT_FALSE(control<QPushButton>(empty, "BtImprimer")->isEnabled());
+    }
+
+    // N° 1 on 30/11 with the rent (the salary in its start balance), n° 2 on 31/12 with the groceries and
+    // the pharmacy.
+    open();
+    type("EdSoldeFinal", QStringLiteral("700"));
+    QTest::mouseClick(button("BtTerminer"), Qt::LeftButton);
+    type("EdDate", QStringLiteral("31/12/2026"));
+    spaceOn(0);
+    spaceOn(1);
+    type("EdSoldeFinal", QStringLiteral("615"));
+    QTest::mouseClick(button("BtTerminer"), Qt::LeftButton);
+    ASSERT_EQ(edit("EdNumero")->text(), QStringLiteral("3"))
+        << prompts.texts().join(QLatin1Char('\n')).toStdString();
+
+    // The texts of the last page printed, the closing time left out (the clock gives the day, not the
+    // hour).
+    const auto printed = [this] {
+        QStringList texts;
+        for (const RecordingCanvas::Text &text : output.canvas()->texts()) {
+            if (!text.text.startsWith(QStringLiteral("Rapproché le 30/11/2026 à ")))
+                texts << text.text;
+        }
+        return texts;
+    };
+    const QStringList heading{QStringLiteral("Date d'édition: 30/11/26")};
+    QStringList latest;
+    QStringList first;
+    QString caption;
+    QString accessibleName;
+    whenDialogOpens([&](QDialog &dialog) {
+        auto *print = control<QPushButton>(dialog, "BtImprimer");
+        caption = print->text();
+        accessibleName = print->accessibleName();
+        // The latest statement is the one chosen when the dialog opens.
+        QTest::mouseClick(print, Qt::LeftButton);
+        latest = printed();
+        control<QTableWidget>(dialog, "GrReleves")->setCurrentCell(0, 0);
+        QTest::mouseClick(print, Qt::LeftButton);
+        first = printed();
+        dialog.reject();
+    });
+    QTest::mouseClick(button("BtHistorique"), Qt::LeftButton);
+
+    EXPECT_EQ(caption, QStringLiteral("&Imprimer"));
+    EXPECT_EQ(accessibleName, QStringLiteral("Imprimer le relevé choisi"));
+    EXPECT_EQ(output.reports(), 2);
+    EXPECT_EQ(output.title(), QStringLiteral("Impression du Relevé Rapproché"));
+    // The groceries, cleared in November, count in December's statement: only the first one leaves out
+    // what its start balance holds.
+    EXPECT_EQ(latest,
+              (heading + QStringList{"Relevé rapproché n° 2 du 31/12/2026", "COMPTE COURANT",
+                                     "Solde initial : 700,00", "Solde final :   615,00",
+                                     "  Date   Mode       Libellé", "Débit", "Crédit",
+                                     "12/11/26 CARTE BANC COURSES", "60,00", "02/12/26 CARTE BANC PHARMACIE",
+                                     "25,00", " TOTAL DU RELEVE (2 opérations)", "85,00", "0,00",
+                                     " Solde initial + crédits - débits = solde final",
+                                     " 700,00 + 0,00 - 85,00 = 615,00"}));
+    EXPECT_EQ(first,
+              (heading + QStringList{"Relevé rapproché n° 1 du 30/11/2026", "COMPTE COURANT",
+                                     "Solde initial : 1 100,00", "Solde final :   700,00",
+                                     "  Date   Mode       Libellé", "Débit", "Crédit",
+                                     "05/10/26 VIREMENT   SALAIRE", "1 000,00", "03/11/26 CARTE BANC LOYER",
+                                     "400,00", " TOTAL DU RELEVE (2 opérations)", "400,00", "1 000,00",
+                                     " dont déjà dans le solde initial", "0,00", "1 000,00",
+                                     " Solde initial + crédits - débits = solde final",
+                                     " 1 100,00 + 0,00 - 400,00 = 700,00"}));
+    EXPECT_EQ(prompts.prompts().size(), 2) << "only the two closings were told";
+}
+
 TEST_F(TRapprochementTest, AnEndBalanceThatDoesNotReadIsToldAndLeavesTheGapBlank)
 {
     open();
@@ -288,10 +370,11 @@ TEST_P(TRapprochementAdjustmentTest, IsAskedWithItsAmountAddedTickedAndClosesThe
     EXPECT_EQ(adjustment->cleared, QStringLiteral("E"));
     EXPECT_EQ(gap(), QStringLiteral("Écart : 0,00"));
     EXPECT_TRUE(button("BtTerminer")->isEnabled());
+    // One list: the begin and end of two calls' temporaries would walk from one list into another.
     const QStringList shown = gridRows();
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString &row) {
         return row.contains(QStringLiteral("ECART DE RAPPROCHEMENT"));
-    }));
+    })) << shown.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, TRapprochementAdjustmentTest,
