@@ -16,12 +16,7 @@ BankReconciliation::BankReconciliation(Book &book) : m_book(book)
 
 std::optional<BankStatement> BankReconciliation::lastClosed(const QString &account) const
 {
-    std::optional<BankStatement> last;
-    for (const BankStatement &statement : m_book.journal().bankStatements(account, false)) {
-        if (statement.closed() && (!last || statement.date >= last->date))
-            last = statement;
-    }
-    return last;
+    return m_book.journal().lastClosedStatement(account);
 }
 
 namespace {
@@ -59,10 +54,8 @@ std::vector<Operation> BankReconciliation::foldedRows(const BankStatement &state
 
 BankStatement BankReconciliation::current(const QString &account, QDate date) const
 {
-    for (const BankStatement &statement : m_book.journal().bankStatements(account, false)) {
-        if (!statement.closed())
-            return statement;
-    }
+    if (const std::optional<BankStatement> open = m_book.journal().openStatement(account))
+        return *open;
     BankStatement statement;
     statement.account = account;
     const std::optional<BankStatement> previous = lastClosed(account);

@@ -225,6 +225,11 @@ public:
     // The account's statements, by number, closed ones and the one being reconciled. Without withRowCounts,
     // their `rows` stay 0: counting reads every tie of the account.
     std::vector<BankStatement> bankStatements(const QString &account, bool withRowCounts = true) const;
+    // The account's closed statement of the latest date (of one date, the last written), without its
+    // row count.
+    std::optional<BankStatement> lastClosedStatement(const QString &account) const;
+    // The account's statement being reconciled, if it has one.
+    std::optional<BankStatement> openStatement(const QString &account) const;
     // Writes the account's open statement (a new one when it has none, else the one it has; the id of
     // `statement` is ignored) and returns its id. UserError when the account already has a closed statement
     // of that number.
@@ -287,6 +292,10 @@ private:
     void beginTransaction();
     void commitTransaction();
     void rollbackTransaction();
+
+    // The account's first statement that `condition` (a WHERE clause on RELEVES R, with its ORDER BY)
+    // selects, without its row count.
+    std::optional<BankStatement> oneStatement(const QString &account, const char *condition) const;
 
     struct Impl;
     std::unique_ptr<Impl> d;

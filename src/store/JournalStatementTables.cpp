@@ -56,6 +56,32 @@ std::vector<BankStatement> Journal::bankStatements(const QString &account, bool 
     return result;
 }
 
+std::optional<BankStatement> Journal::oneStatement(const QString &account, const char *condition) const
+{
+    if (!d->sideTables)
+        return std::nullopt;
+    QSqlQuery &query = d->statement(
+        QStringLiteral("SELECT R.NUMRELEVE, R.COMPTEBANCAIRE, R.NUMERO, R.DATERELEVE, R.SOLDEINITIAL, "
+                       "R.SOLDEFINAL, R.CLOS_LE, 0 FROM RELEVES R WHERE R.COMPTEBANCAIRE = ? AND %1 LIMIT 1")
+            .arg(QLatin1String(condition)));
+    bind(query, {account});
+    d->exec(query, Reading);
+    const Finished released(query);
+    if (!query.next())
+        return std::nullopt;
+    return statementFromQuery(query);
+}
+
+std::optional<BankStatement> Journal::lastClosedStatement(const QString &account) const
+{
+    return oneStatement(account, "R.CLOS_LE <> '' ORDER BY R.DATERELEVE DESC, R.NUMRELEVE DESC");
+}
+
+std::optional<BankStatement> Journal::openStatement(const QString &account) const
+{
+    return oneStatement(account, "R.CLOS_LE = ''");
+}
+
 qint64 Journal::saveOpenStatement(const BankStatement &statement)
 {
     d->requireSideTables(Reconciling);

@@ -25,7 +25,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -46,15 +45,6 @@ statements::AmountReading readTyped(const QString &text)
 {
     const QString trimmed = text.trimmed();
     return statements::readAmount(trimmed, statements::columnDecimalMark({trimmed}));
-}
-
-QString rowSentence(const Operation &row)
-{
-    const QString amount = row.debit ? QStringLiteral("débit %1").arg(frenchAmountText(*row.debit))
-                                     : QStringLiteral("crédit %1").arg(frenchAmountText(row.creditOrZero()));
-    return QStringLiteral("%1, %2, %3, %4, %5")
-        .arg(row.isCleared() ? QStringLiteral("pointée") : QStringLiteral("non pointée"),
-             row.date.toString(DateFormat), row.mode, row.label, amount);
 }
 
 } // namespace
@@ -120,10 +110,7 @@ TRapprochement::TRapprochement(Book &book, const Clock &clock, Prompts &prompts,
     boxes->setColumnStretch(6, 1);
     content->addLayout(boxes);
 
-    m_rows = new QStandardItemModel(0, ColumnCount, this);
-    m_rows->setHorizontalHeaderLabels({QStringLiteral("Pointée"), QStringLiteral("Date"),
-                                       QStringLiteral("Mode"), QStringLiteral("Libellé"),
-                                       QStringLiteral("Débit"), QStringLiteral("Crédit")});
+    m_rows = new ReconciliationRowsModel(this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("GrOperations"));
     m_grid->setModel(m_rows);
@@ -131,7 +118,9 @@ TRapprochement::TRapprochement(Book &book, const Clock &clock, Prompts &prompts,
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The widths are measured when the rows are read (on the rows shown and a few more, never every row of a
+    // long statement), not again at each tick.
+    m_grid->horizontalHeader()->setResizeContentsPrecision(ContentsPrecision);
     m_grid->horizontalHeader()->setSectionResizeMode(Label, QHeaderView::Stretch);
     m_grid->setTabKeyNavigation(false);
     m_grid->setMinimumSize(680, 260);
@@ -190,7 +179,7 @@ TRapprochement::TRapprochement(Book &book, const Clock &clock, Prompts &prompts,
     connect(m_start, &QLineEdit::editingFinished, this, handle(&TRapprochement::EdSoldeInitialExit));
     connect(m_end, &QLineEdit::textEdited, this, handle(&TRapprochement::EdSoldeFinalEdited));
     connect(m_end, &QLineEdit::editingFinished, this, handle(&TRapprochement::EdSoldeFinalExit));
-    connect(m_rows, &QStandardItemModel::itemChanged, this, &TRapprochement::itemChanged);
+    connect(m_rows, &ReconciliationRowsModel::tickRequested, this, &TRapprochement::tickRequested);
     connect(m_finish, &QPushButton::clicked, this, handle(&TRapprochement::BtTerminerClick));
     connect(m_adjust, &QPushButton::clicked, this, handle(&TRapprochement::BtEcartClick));
     connect(m_history, &QPushButton::clicked, this, handle(&TRapprochement::BtHistoriqueClick));
@@ -311,36 +300,12 @@ void TRapprochement::reloadRows()
 {
     const int keptRow = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : 0;
     const int keptColumn = m_grid->currentIndex().isValid() ? m_grid->currentIndex().column() : Label;
-    m_loading = true;
-    m_rows->removeRows(0, m_rows->rowCount());
-    m_shownRows.clear();
-    if (!m_statement.account.isEmpty())
-        m_shownRows = m_reconciliation.rows(m_statement);
-    for (const Operation &row : m_shownRows) {
-        const QString sentence = rowSentence(row);
-        const QStringList cells = {QString(),
-                                   row.date.toString(DateFormat),
-                                   row.mode,
-                                   row.label,
-                                   row.debit ? frenchAmountText(*row.debit) : QString(),
-                                   row.credit ? frenchAmountText(*row.credit) : QString()};
-        QList<QStandardItem *> items;
-        for (int column = 0; column < ColumnCount; ++column) {
-            auto *item = new QStandardItem(cells[column]);
-            item->setEditable(false);
-            item->setData(row.number.value_or(0), NumberRole);
-            item->setData(sentence, Qt::AccessibleTextRole);
-            if (column == Pointed) {
-                item->setCheckable(true);
-                item->setCheckState(row.isCleared() ? Qt::Checked : Qt::Unchecked);
-            }
-            if (column == Debit || column == Credit)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            items << item;
-        }
-        m_rows->appendRow(items);
+    m_rows->setRows(m_statement.account.isEmpty() ? std::vector<Operation>()
+                                                  : m_reconciliation.rows(m_statement));
+    for (int column = 0; column < ColumnCount; ++column) {
+        if (column != Label)
+            m_grid->resizeColumnToContents(column);
     }
-    m_loading = false;
     // A grid with rows always has a current row: screen readers need one.
     if (m_rows->rowCount() > 0)
         m_grid->setCurrentIndex(m_rows->index(std::min(keptRow, m_rows->rowCount() - 1), keptColumn));
@@ -367,7 +332,7 @@ void TRapprochement::showStanding()
     const bool any = !m_statement.account.isEmpty();
     std::optional<reconciliation::Standing> standing;
     if (any)
-        standing = m_reconciliation.standing(m_statement, m_shownRows);
+        standing = m_reconciliation.standing(m_statement, m_rows->rows());
     m_pointed->setText(standing ? QStringLiteral("Solde pointé : %1").arg(frenchAmountText(standing->pointed))
                                 : QStringLiteral("Solde pointé :"));
     const bool gapKnown = standing && m_statement.endKnown;
@@ -479,34 +444,18 @@ void TRapprochement::toggle(int row)
         throw;
     }
     // A tick leaves the rows to reconcile as they were but for its mark: the grid is not read again.
-    if (written && std::size_t(row) < m_shownRows.size() && m_shownRows[std::size_t(row)].number == number)
-        showToggled(row, *written);
-    else
+    if (written && row < m_rows->rowCount() && m_rows->rows()[std::size_t(row)].number == number) {
+        m_rows->replaceRow(row, *written);
+        showStanding();
+    } else {
         reloadRows();
-}
-
-void TRapprochement::showToggled(int row, const Operation &written)
-{
-    m_shownRows[std::size_t(row)] = written;
-    const QString sentence = rowSentence(written);
-    m_loading = true;
-    for (int column = 0; column < ColumnCount; ++column) {
-        QStandardItem *item = m_rows->item(row, column);
-        item->setData(sentence, Qt::AccessibleTextRole);
-        if (column == Pointed)
-            item->setCheckState(written.isCleared() ? Qt::Checked : Qt::Unchecked);
     }
-    m_loading = false;
-    showStanding();
 }
 
-void TRapprochement::itemChanged(QStandardItem *item)
+void TRapprochement::tickRequested(int row)
 {
-    if (m_loading || item->column() != Pointed)
-        return;
-    // A click on the check: the book's tick, then the stored state shown. The grid is read again once the
-    // view is done with the click, never under the item it is changing.
-    const int row = item->row();
+    // A click on the check: the book's tick, then the row as written shown, once the view is done with the
+    // click.
     QTimer::singleShot(0, this, [this, row] {
         if (row < m_rows->rowCount())
             guarded(m_prompts, [this, row] { toggle(row); });

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "session/BankReconciliation.h"
+#include "ui/journal/ReconciliationRowsModel.h"
 #include "ui/widgets/BandedBackground.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStandardItem;
-class QStandardItemModel;
 class QStatusBar;
 class QTableView;
 
@@ -31,9 +30,10 @@ class TRapprochement : public BandedWindow
     Q_OBJECT
 public:
     static constexpr int HelpTopic = 22;
-    enum Column { Pointed, Date, Mode, Label, Debit, Credit, ColumnCount };
-    // On every cell: the row's operation number (qint64).
-    static constexpr int NumberRole = Qt::UserRole + 1;
+    using enum ReconciliationRowsModel::Column;
+    static constexpr int NumberRole = ReconciliationRowsModel::NumberRole;
+    // Rows past the visible ones that the column widths are measured on.
+    static constexpr int ContentsPrecision = 100;
 
     TRapprochement(Book &book, const Clock &clock, Prompts &prompts, Help &help, ReportPrinter &printer,
                    QWidget *parent = nullptr);
@@ -73,8 +73,7 @@ private:
     void saveDraft(const BankStatement &changed);
     void toggle(int row);
     // The grid's row shows the row as the tick wrote it, and the standing follows.
-    void showToggled(int row, const Operation &written);
-    void itemChanged(QStandardItem *item);
+    void tickRequested(int row);
     // The end balance typed, nullopt (with the reason in the status line) when it does not read.
     std::optional<double> typedEnd(bool tell);
 
@@ -85,17 +84,14 @@ private:
     ReportPrinter &m_printer;
     BankReconciliation m_reconciliation;
     BankStatement m_statement;
-    bool m_loading = false;
     QString m_shownGap;
-    // The grid's rows as read, in its order: the standing is worked out from them, and a tick changes one.
-    std::vector<Operation> m_shownRows;
 
     QComboBox *m_account = nullptr;
     QLineEdit *m_number = nullptr;
     QLineEdit *m_date = nullptr;
     QLineEdit *m_start = nullptr;
     QLineEdit *m_end = nullptr;
-    QStandardItemModel *m_rows = nullptr;
+    ReconciliationRowsModel *m_rows = nullptr;
     QTableView *m_grid = nullptr;
     QLabel *m_pointed = nullptr;
     QLabel *m_gap = nullptr;

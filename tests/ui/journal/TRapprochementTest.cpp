@@ -8,8 +8,8 @@
 #include "support/Controls.h"
 #include "support/FixedClock.h"
 #include "support/JournalFixture.h"
-#include "support/RecordingHelp.h"
 #include "support/ReadOnlyDirectory.h"
+#include "support/RecordingHelp.h"
 #include "support/RecordingOutput.h"
 #include "support/RecordingPrompts.h"
 #include "support/WindowActivation.h"
@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -196,9 +195,8 @@ TEST_F(TRapprochementTest, TickingToAGapOfZeroClosesTheStatementAndTheHistoryLis
     spaceOn(1);
     EXPECT_EQ(gap(), QStringLiteral("Écart : -60,00"));
     EXPECT_DOUBLE_EQ(accounts.balances(1).bank, 700.0);
-    QStandardItemModel *model = qobject_cast<QStandardItemModel *>(grid()->model());
-    ASSERT_NE(model, nullptr);
-    model->item(1, TRapprochement::Pointed)->setCheckState(Qt::Checked);
+    QAbstractItemModel *model = grid()->model();
+    model->setData(model->index(1, TRapprochement::Pointed), Qt::Checked, Qt::CheckStateRole);
     QApplication::processEvents();
     EXPECT_EQ(gap(), QStringLiteral("Écart : 0,00"));
     EXPECT_DOUBLE_EQ(accounts.balances(1).bank, 640.0);
