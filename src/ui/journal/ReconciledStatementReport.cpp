@@ -88,6 +88,7 @@ void ReconciledStatementReport::draw(PrintCanvas &canvas) const
     canvas.setFont(courier(), report::TitleSize);
     report::textAt(canvas, grid, 3.0, 2.5, title(statement));
     canvas.setBrush(Qt::white);
+    canvas.setFont(courier(), report::BodySize);
 
     report::textAt(canvas, grid, 1.5, 4.0, QStringLiteral("COMPTE ") + statement.account);
     report::textAt(canvas, grid, 1.5, 4.8,
@@ -99,7 +100,6 @@ void ReconciledStatementReport::draw(PrintCanvas &canvas) const
 
     canvas.setBrush(Yellow);
     report::boxAt(canvas, grid, 1.2, 6.0, 19.0, 7.0);
-    canvas.setFont(courier(), report::BodySize);
     tableLine(canvas, grid, grid.y(6.4), QStringLiteral("  Date   Mode       Libellé"),
               QStringLiteral("Débit"), QStringLiteral("Crédit"));
     canvas.setBrush(Qt::white);
@@ -133,14 +133,15 @@ void ReconciledStatementReport::draw(PrintCanvas &canvas) const
     // The totals of every row printed, in red in a white box as the monthly statement's.
     const Sums total{all.debit + earlier.debit, all.credit + earlier.credit};
     canvas.setFontColour(Red);
-    canvas.rectangle(QRect(QPoint(grid.x(1.2), y - grid.y(0.1)), QPoint(grid.x(19.0), y + grid.y(0.6))));
-    tableLine(canvas, grid, y,
+    // Below the rules' end, clear of the last row's text.
+    canvas.rectangle(QRect(QPoint(grid.x(1.2), y), QPoint(grid.x(19.0), y + grid.y(0.7))));
+    tableLine(canvas, grid, y + grid.y(0.1),
               QStringLiteral(" TOTAL DU RELEVE (%1)")
                   .arg(countedText(qint64(m_data.rows.size()), QStringLiteral("opération"),
                                    QStringLiteral("opérations"))),
               frenchCentsText(total.debit), frenchCentsText(total.credit));
     canvas.setFontColour(Qt::black);
-    y += grid.y(0.8);
+    y += grid.y(0.9);
     if (earlier.debit != 0 || earlier.credit != 0) {
         tableLine(canvas, grid, y, QStringLiteral(" dont déjà dans le solde initial"),
                   frenchCentsText(earlier.debit), frenchCentsText(earlier.credit));

@@ -89,10 +89,10 @@ TEST(ReconciledStatementReport, FirstStatementShowsItsHeadingRowsTotalsAndProof)
     const QList<Text> expected = {
         body(150, 150, "Date d'édition: 04/12/26"),
         title(300, 250, "Relevé rapproché n° 1 du 30/11/2026", Yellow),
-        title(150, 400, "COMPTE COURANT"),
-        title(150, 480, "Rapproché le 01/12/2026 à 14:05"),
-        title(1100, 400, "Solde initial : 1 100,00"),
-        title(1100, 480, "Solde final :   640,00"),
+        body(150, 400, "COMPTE COURANT"),
+        body(150, 480, "Rapproché le 01/12/2026 à 14:05"),
+        body(1100, 400, "Solde initial : 1 100,00"),
+        body(1100, 480, "Solde final :   640,00"),
         body(121, 640, "  Date   Mode       Libellé", Black, Yellow),
         body(1560, 640, "Débit", Black, Yellow),
         body(1830, 640, "Crédit", Black, Yellow),
@@ -102,22 +102,22 @@ TEST(ReconciledStatementReport, FirstStatementShowsItsHeadingRowsTotalsAndProof)
         body(1550, 770, "400,00"),
         body(121, 820, "12/11/26 CARTE BANC COURSES"),
         body(1560, 820, "60,00"),
-        body(121, 870, " TOTAL DU RELEVE (3 opérations)", Red),
-        body(1550, 870, "460,00", Red),
-        body(1810, 870, "1 000,00", Red),
+        body(121, 880, " TOTAL DU RELEVE (3 opérations)", Red),
+        body(1550, 880, "460,00", Red),
+        body(1810, 880, "1 000,00", Red),
         // The salary is in the start balance already: the proof runs on November's rows.
-        body(121, 950, " dont déjà dans le solde initial"),
-        body(1570, 950, "0,00"),
-        body(1810, 950, "1 000,00"),
-        body(121, 1030, " Solde initial + crédits - débits = solde final"),
-        body(121, 1080, " 1 100,00 + 0,00 - 460,00 = 640,00"),
+        body(121, 960, " dont déjà dans le solde initial"),
+        body(1570, 960, "0,00"),
+        body(1810, 960, "1 000,00"),
+        body(121, 1040, " Solde initial + crédits - débits = solde final"),
+        body(121, 1090, " 1 100,00 + 0,00 - 460,00 = 640,00"),
     };
     EXPECT_EQ(canvas.texts(), expected) << logOf(canvas);
 
     const QList<RecordingCanvas::Rectangle> boxes = {
         {1, QRect(QPoint(250, 220), QPoint(1850, 320)), Yellow}, // the title
         {1, QRect(QPoint(120, 600), QPoint(1900, 700)), Yellow}, // the column header
-        {1, QRect(QPoint(120, 860), QPoint(1900, 930)), White},  // the totals
+        {1, QRect(QPoint(120, 870), QPoint(1900, 940)), White},  // the totals
     };
     EXPECT_EQ(canvas.rectangles(), boxes);
     EXPECT_EQ(canvas.lines(), rules(1, 600, 870));
@@ -186,12 +186,12 @@ TEST(ReconciledStatementReport, ManyRowsGoOnFurtherPagesAndTheTotalsFollowTheLas
         int rows;
         int pages;
         int totalsPage;
-        int totalsY;
+        int totalsY; // a line below where the rules end
         QList<Line> rules;
     } cases[] = {
-        {30, 1, 1, 2220, rules(1, 600, 2220)},
-        {40, 2, 2, 150, rules(1, 600, 2720)},
-        {60, 2, 2, 1050, rules(1, 600, 2820) + rules(2, 150, 1050)},
+        {30, 1, 1, 2230, rules(1, 600, 2220)},
+        {40, 2, 2, 160, rules(1, 600, 2720)},
+        {60, 2, 2, 1060, rules(1, 600, 2820) + rules(2, 150, 1050)},
     };
     for (const auto &c : cases) {
         ReconciledStatementData data = firstStatement();
