@@ -16,17 +16,11 @@ qint64 cents(double amount)
 
 } // namespace
 
-double startBalance(const std::optional<double> &previousEnd, double opening,
-                    const std::vector<Operation> &rowsBefore)
+double startBalance(const std::optional<double> &previousEnd, double opening, double clearedBefore)
 {
     if (previousEnd)
         return *previousEnd;
-    qint64 total = cents(opening);
-    for (const Operation &row : rowsBefore) {
-        if (row.isCleared())
-            total += cents(CountedAmount::incremental(row).signedAmount());
-    }
-    return double(total) / 100.0;
+    return double(cents(opening) + cents(clearedBefore)) / 100.0;
 }
 
 Standing standing(double start, double end, QDate date, const std::vector<Operation> &rows)

@@ -11,8 +11,8 @@ namespace talvane::reconciliation {
 // The balance a bank statement starts from: the end of the account's previous statement; for its first
 // one, the opening balance and every row cleared "E" before the statement's date, whose bank balance the
 // first statement takes over.
-double startBalance(const std::optional<double> &previousEnd, double opening,
-                    const std::vector<Operation> &rowsBefore);
+// clearedBefore is the sum of those rows.
+double startBalance(const std::optional<double> &previousEnd, double opening, double clearedBefore);
 
 // Where a statement stands while the user ticks its rows: the pointed balance (the start and every row
 // cleared "E" dated up to the statement's date; later rows never count) and the gap to the statement's end

@@ -35,21 +35,8 @@ double BankReconciliation::startBalance(const QString &account, QDate date) cons
     const std::optional<BankStatement> previous = lastClosed(account);
     if (previous)
         return previous->end;
-    return reconciliation::startBalance(
-        std::nullopt, m_book.accounts().openingBalance(account),
-        m_book.journal().month(account, QDate(1, 1, 1), firstListedDay(date).addDays(-1)));
-}
-
-std::vector<Operation> BankReconciliation::foldedRows(const BankStatement &statement) const
-{
-    std::vector<Operation> folded;
-    if (lastClosed(statement.account))
-        return folded;
-    for (const Operation &row : m_book.journal().unreconciledRows(statement.account, statement.date)) {
-        if (row.isCleared() && row.date < firstListedDay(statement.date))
-            folded.push_back(row);
-    }
-    return folded;
+    return reconciliation::startBalance(std::nullopt, m_book.accounts().openingBalance(account),
+                                        m_book.journal().clearedTotalBefore(account, firstListedDay(date)));
 }
 
 BankStatement BankReconciliation::current(const QString &account, QDate date) const
@@ -80,12 +67,10 @@ BankStatement BankReconciliation::redated(const BankStatement &statement, QDate 
 
 std::vector<Operation> BankReconciliation::rows(const BankStatement &statement) const
 {
-    std::vector<Operation> rows = m_book.journal().unreconciledRows(statement.account, statement.date);
-    if (!lastClosed(statement.account)) {
-        const QDate first = firstListedDay(statement.date);
-        std::erase_if(rows, [&](const Operation &row) { return row.isCleared() && row.date < first; });
-    }
-    return rows;
+    // Before the first statement, the rows cleared before its month are in its start balance: not listed.
+    const std::optional<QDate> clearedFrom =
+        lastClosed(statement.account) ? std::nullopt : std::optional<QDate>(firstListedDay(statement.date));
+    return m_book.journal().unreconciledRows(statement.account, statement.date, clearedFrom);
 }
 
 reconciliation::Standing BankReconciliation::standing(const BankStatement &statement) const
@@ -131,15 +116,15 @@ void BankReconciliation::close(const BankStatement &statement)
         throw UserError(
             QStringLiteral("L'écart est de %1 : le relevé ne peut être clos qu'à un écart de 0,00.")
                 .arg(frenchAmountText(now.gap)));
-    // The rows its start balance took in are reconciled by it too.
     std::vector<qint64> tied;
-    for (const Operation &row : foldedRows(statement))
-        tied.push_back(*row.number);
     for (const Operation &row : candidates) {
         if (row.isCleared() && row.date <= statement.date)
             tied.push_back(*row.number);
     }
-    m_book.closeStatement(statement, tied);
+    // The first statement reconciles too the rows its start balance took in.
+    const std::optional<QDate> tiedBefore =
+        lastClosed(statement.account) ? std::nullopt : std::optional<QDate>(firstListedDay(statement.date));
+    m_book.closeStatement(statement, tied, tiedBefore);
 }
 
 std::optional<BankStatement> BankReconciliation::statementOf(const Operation &row) const

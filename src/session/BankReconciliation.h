@@ -58,8 +58,6 @@ public:
 private:
     std::optional<BankStatement> lastClosed(const QString &account) const;
     void check(const BankStatement &statement) const;
-    // The first statement's rows cleared before its month: in its start balance, tied to it at its closing.
-    std::vector<Operation> foldedRows(const BankStatement &statement) const;
 
     Book &m_book;
 };

@@ -455,11 +455,14 @@ qint64 Book::saveStatementDraft(const BankStatement &statement)
     return m_journal.saveOpenStatement(statement);
 }
 
-void Book::closeStatement(const BankStatement &statement, const std::vector<qint64> &rows)
+void Book::closeStatement(const BankStatement &statement, const std::vector<qint64> &rows,
+                          std::optional<QDate> clearedBefore)
 {
     {
         JournalTransaction transaction(m_journal);
         const qint64 id = m_journal.saveOpenStatement(statement);
+        if (clearedBefore)
+            m_journal.tieClearedBefore(id, statement.account, *clearedBefore);
         if (m_hooks.insideClose)
             m_hooks.insideClose();
         m_journal.closeStatement(id, rows, m_clock.now());

@@ -132,9 +132,11 @@ public:
 
     // Keeps the statement the user is reconciling (one per account).
     qint64 saveStatementDraft(const BankStatement &statement);
-    // Closes the statement in one transaction: it is written as closed and the rows are tied to it. Not an
+    // Closes the statement in one transaction: it is written as closed and the rows are tied to it, with
+    // the account's cleared rows dated before clearedBefore when given (the first statement's). Not an
     // action of the history: no operation changes.
-    void closeStatement(const BankStatement &statement, const std::vector<qint64> &rows);
+    void closeStatement(const BankStatement &statement, const std::vector<qint64> &rows,
+                        std::optional<QDate> clearedBefore = std::nullopt);
 
     // ---- undo and redo ----
 

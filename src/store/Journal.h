@@ -244,7 +244,15 @@ public:
     // A modification appends a new row and deletes the old one: the tie follows the row.
     void moveStatementTie(qint64 from, qint64 to);
     // The account's rows dated up to `last` that no closed statement reconciled, in date order.
-    std::vector<Operation> unreconciledRows(const QString &account, QDate last) const;
+    // With clearedFrom (before the account's first statement, when every cleared row is untied), the
+    // cleared rows only from that day.
+    std::vector<Operation> unreconciledRows(const QString &account, QDate last,
+                                            std::optional<QDate> clearedFrom = std::nullopt) const;
+    // The incremental rule over the account's cleared rows dated before `day`, each row in cents.
+    double clearedTotalBefore(const QString &account, QDate day) const;
+    // Ties to the statement the account's cleared rows dated before `day` that none reconciled: what the
+    // first statement's start balance took in.
+    void tieClearedBefore(qint64 id, const QString &account, QDate day);
     // The numbers of the account's rows dated from first to last that a closed statement reconciled.
     std::vector<qint64> reconciledRows(const QString &account, QDate first, QDate last) const;
     // The rows a closed statement reconciled, in date order.

@@ -192,16 +192,41 @@ void Journal::moveStatementTie(qint64 from, qint64 to)
     });
 }
 
-std::vector<Operation> Journal::unreconciledRows(const QString &account, QDate last) const
+std::vector<Operation> Journal::unreconciledRows(const QString &account, QDate last,
+                                                 std::optional<QDate> clearedFrom) const
 {
-    QSqlQuery &query = d->statement(journal::sql::unreconciledRows());
+    QSqlQuery &query =
+        d->statement(clearedFrom ? journal::sql::unreconciledRowsFrom() : journal::sql::unreconciledRows());
     const QVariantList window = Filter::accountMonth(account, QDate(1, 1, 1), last).bindings();
-    bind(query, window + window + window + window);
+    const QVariantList cleared =
+        clearedFrom ? Filter::accountMonth(account, *clearedFrom, last).bindings() : window;
+    bind(query, window + window + window + cleared);
     std::vector<Operation> rows = d->rows(query);
     std::sort(rows.begin(), rows.end(), [](const Operation &a, const Operation &b) {
         return std::pair(a.date, a.number) < std::pair(b.date, b.number);
     });
     return rows;
+}
+
+double Journal::clearedTotalBefore(const QString &account, QDate day) const
+{
+    QSqlQuery &query = d->statement(journal::sql::clearedTotalBefore());
+    bind(query, {account, journal::storedDate(day)});
+    d->exec(query, Reading);
+    const Finished released(query);
+    return query.next() ? query.value(0).toDouble() / 100.0 : 0.0;
+}
+
+void Journal::tieClearedBefore(qint64 id, const QString &account, QDate day)
+{
+    d->requireSideTables(Reconciling);
+    d->write(Reconciling, [&] {
+        QSqlQuery &tie = d->statement(journal::sql::tieClearedBefore());
+        bind(tie, {id, account, journal::storedDate(day)});
+        d->exec(tie, Reconciling);
+        tie.finish();
+        return false;
+    });
 }
 
 std::vector<qint64> Journal::reconciledRows(const QString &account, QDate first, QDate last) const

@@ -65,36 +65,82 @@ QString labelPosts()
            QStringLiteral(" AND POSTECONCERNE <> '' ORDER BY DATEOPERATION, NUMOPERATION");
 }
 
-QString unreconciledRows()
+namespace {
+
+// The rows of the reconciliation read from BANQUE B: every column, and the tie checked on every part
+// (it is the rule).
+QString selectedRows()
 {
-    // Parts each bound with the account, the first day and the last: the rows not cleared, by the three
-    // ranges of the cleared-mark index around "E" (the date read from the row: the month index would read
-    // the whole account; named, because an analysed journal, where nearly every row is "E", has SQLite
-    // scan the whole table for the blank marks), and the cleared rows not yet tied, from RELEVES_ATTENTE. The
-    // tie is checked again on every part: it is the rule.
     QStringList columns;
     for (const char *name : columnNames())
         columns << QStringLiteral("B.") + QLatin1String(name);
-    const QString selected = QStringLiteral("SELECT ") + columns.join(QLatin1String(", "));
-    const QString untied = QStringLiteral(
-        " AND NOT EXISTS (SELECT 1 FROM RELEVES_LIGNES T WHERE T.NUMOPERATION = B.NUMOPERATION)");
+    return QStringLiteral("SELECT ") + columns.join(QLatin1String(", "));
+}
+
+const QString Untied =
+    QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM RELEVES_LIGNES T WHERE T.NUMOPERATION = B.NUMOPERATION)");
+
+// Bound three times with the account, the first day and the last: the rows not cleared, by the three
+// ranges of the cleared-mark index around "E" (the date read from the row: the month index would read the
+// whole account; named, because an analysed journal, where nearly every row is "E", has SQLite scan the
+// whole table for the blank marks).
+QStringList notClearedParts()
+{
     QStringList parts;
     for (const char *mark : {"IS NULL", "< 'E'", "> 'E'"}) {
-        parts << selected +
+        parts << selectedRows() +
                      QStringLiteral(" FROM BANQUE B INDEXED BY BANQUE_SOLDES WHERE B.COMPTEBANCAIRE = ? AND "
-                                    "+B.DATEOPERATION >= ? AND "
-                                    "+B.DATEOPERATION <= ? AND B.ENREGISTRE %1")
+                                    "+B.DATEOPERATION >= ? AND +B.DATEOPERATION <= ? AND B.ENREGISTRE %1")
                          .arg(QLatin1String(mark)) +
-                     untied;
+                     Untied;
     }
-    parts << selected +
-                 QStringLiteral(
-                     " FROM RELEVES_ATTENTE A INDEXED BY RELEVES_ATTENTE_COMPTES CROSS JOIN BANQUE B ON "
-                     "B.NUMOPERATION = A.NUMOPERATION "
-                     "WHERE A.COMPTEBANCAIRE = ? AND B.DATEOPERATION >= ? AND B.DATEOPERATION <= ? "
-                     "AND B.COMPTEBANCAIRE = A.COMPTEBANCAIRE AND B.ENREGISTRE = 'E'") +
-                 untied;
-    return parts.join(QLatin1String(" UNION ALL "));
+    return parts;
+}
+
+} // namespace
+
+QString unreconciledRows()
+{
+    // The rows not cleared, then the cleared rows not yet tied, from RELEVES_ATTENTE; each part bound with
+    // the account, the first day and the last.
+    return (notClearedParts()
+            << selectedRows() +
+                   QStringLiteral(
+                       " FROM RELEVES_ATTENTE A INDEXED BY RELEVES_ATTENTE_COMPTES CROSS JOIN "
+                       "BANQUE B ON B.NUMOPERATION = A.NUMOPERATION WHERE A.COMPTEBANCAIRE = ? AND "
+                       "B.DATEOPERATION >= ? AND B.DATEOPERATION <= ? AND B.COMPTEBANCAIRE = "
+                       "A.COMPTEBANCAIRE AND B.ENREGISTRE = 'E'") +
+                   Untied)
+        .join(QLatin1String(" UNION ALL "));
+}
+
+QString unreconciledRowsFrom()
+{
+    // Before an account's first statement every cleared row waits for a tie: the cleared ones are read by
+    // the month index from the day given instead (the fourth binding: account, that day, the last).
+    return (notClearedParts()
+            << selectedRows() +
+                   QStringLiteral(" FROM BANQUE B INDEXED BY BANQUE_MOIS WHERE B.COMPTEBANCAIRE = ? AND "
+                                  "B.DATEOPERATION >= ? AND B.DATEOPERATION <= ? AND B.ENREGISTRE = 'E'") +
+                   Untied)
+        .join(QLatin1String(" UNION ALL "));
+}
+
+QString clearedTotalBefore()
+{
+    // In cents row by row, as the start balance adds them.
+    return QStringLiteral("SELECT TOTAL(ROUND(100 * (%1))) FROM BANQUE INDEXED BY BANQUE_MOIS WHERE "
+                          "COMPTEBANCAIRE = ? AND DATEOPERATION < ? AND ENREGISTRE = 'E'")
+        .arg(CountedAmount::sqlSignedAmount(Rule::Incremental));
+}
+
+QString tieClearedBefore()
+{
+    return QStringLiteral(
+               "INSERT OR REPLACE INTO RELEVES_LIGNES (NUMOPERATION, NUMRELEVE) SELECT B.NUMOPERATION, "
+               "? FROM BANQUE B INDEXED BY BANQUE_MOIS WHERE B.COMPTEBANCAIRE = ? AND "
+               "B.DATEOPERATION < ? AND B.ENREGISTRE = 'E'") +
+           Untied;
 }
 
 QString reconciledRows()
@@ -275,6 +321,8 @@ std::vector<Named> all()
             {"pointableRows", pointableRows()},
             {"bankLinks", bankLinks()},
             {"unreconciledRows", unreconciledRows()},
+            {"unreconciledRowsFrom", unreconciledRowsFrom()},
+            {"clearedTotalBefore", clearedTotalBefore()},
             {"statementRows", statementRows()},
             {"reconciledRows", reconciledRows()},
             {"labelPosts", labelPosts()},

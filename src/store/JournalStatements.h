@@ -22,6 +22,12 @@ QString bankLinks();
 // The account's rows in a window that no closed statement reconciled, in no stated order: the account and
 // the window bound four times (account, first, last, account, first, last, ...).
 QString unreconciledRows();
+// The same before the account's first statement: the cleared rows only from a day (the fourth binding).
+QString unreconciledRowsFrom();
+// The incremental rule summed in cents over the account's cleared rows dated before a day: (account, day).
+QString clearedTotalBefore();
+// Ties to a statement the account's cleared rows dated before a day: (statement, account, day).
+QString tieClearedBefore();
 // The numbers of the account's rows in a window that a closed statement reconciled.
 QString reconciledRows();
 // The rows one statement reconciled.

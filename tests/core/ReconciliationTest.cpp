@@ -82,12 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StartBalanceTest, ThePreviousStatementsEndElseTheOpeningAndTheRowsClearedBefore)
 {
-    const std::vector<Operation> before = {row(QDate(2026, 10, 3), 20, 0, true),
-                                           row(QDate(2026, 10, 9), 0, 500, true),
-                                           row(QDate(2026, 10, 12), 99, 0, false)};
-    EXPECT_DOUBLE_EQ(startBalance(1234.56, 100.0, before), 1234.56);
-    EXPECT_DOUBLE_EQ(startBalance(std::nullopt, 100.0, before), 580.0);
-    EXPECT_DOUBLE_EQ(startBalance(std::nullopt, 100.0, {}), 100.0);
+    EXPECT_DOUBLE_EQ(startBalance(1234.56, 100.0, 480.0), 1234.56);
+    EXPECT_DOUBLE_EQ(startBalance(std::nullopt, 100.0, 480.0), 580.0);
+    // To the cent: an opening typed with more decimals does not carry them.
+    EXPECT_DOUBLE_EQ(startBalance(std::nullopt, 100.004, -0.004), 100.0);
 }
 
 } // namespace

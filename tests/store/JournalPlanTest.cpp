@@ -30,6 +30,11 @@ const std::map<std::string, const char *> &expectedAccess()
         // statement.
         {"unreconciledRows", "SEARCH A USING COVERING INDEX RELEVES_ATTENTE_COMPTES (COMPTEBANCAIRE=?)\n"
                              "SEARCH B USING INTEGER PRIMARY KEY (rowid=?)"},
+        // Before the first statement, the cleared rows by the month index from the statement's month.
+        {"unreconciledRowsFrom",
+         "SEARCH B USING INDEX BANQUE_MOIS (COMPTEBANCAIRE=? AND DATEOPERATION>? AND DATEOPERATION<?)"},
+        {"clearedTotalBefore",
+         "SEARCH BANQUE USING INDEX BANQUE_MOIS (COMPTEBANCAIRE=? AND DATEOPERATION<?)"},
         {"statementRows", "SEARCH BANQUE USING INTEGER PRIMARY KEY (rowid=?)"},
         {"reconciledRows",
          "SEARCH BANQUE USING COVERING INDEX BANQUE_MOIS (COMPTEBANCAIRE=? AND DATEOPERATION>? AND "
