@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "core/ShellTexts.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 
@@ -66,7 +68,8 @@ CommandLine CommandLine::read(const QStringList &arguments, const QString &versi
     }
     if (parser.isSet(versionOption)) {
         result.action = Action::Version;
-        result.text = QStringLiteral("Talvane99 %1\n").arg(version);
+        // The version line first, then the notice, as GNU programs print it.
+        result.text = QStringLiteral("Talvane99 %1\n%2\n").arg(version, shell::licenceNotice());
         return result;
     }
     if (!parser.positionalArguments().isEmpty())

@@ -16,7 +16,7 @@ struct CommandLine
 
     Action action = Action::Run;
     QString dataDirectory; // from --data-dir; empty: the usual rule (store/DataDirectory)
-    QString text;          // the help, the version line or the error message, ending with a line break
+    QString text;          // the help, version and licence lines or error message, ending with a line break
 
     // --import FICHIER --compte NOM [--simulation] [--json] [--forcer]: a bank's statement imported without
     // a window.

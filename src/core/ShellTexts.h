@@ -22,4 +22,13 @@ inline QString warningCaption()
     return QStringLiteral("Avertissement");
 }
 
+// The licence notice, shown by "A propos" and printed by --version; broken into lines for a terminal.
+inline QString licenceNotice()
+{
+    return QStringLiteral("Talvane99 est un logiciel libre : vous pouvez le redistribuer et le modifier\n"
+                          "selon les termes de la Licence publique générale GNU, version 3\n"
+                          "ou (à votre choix) toute version ultérieure.\n"
+                          "Il est distribué sans aucune garantie.");
+}
+
 } // namespace talvane::shell

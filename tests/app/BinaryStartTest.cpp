@@ -168,13 +168,21 @@ const QString Help = QStringLiteral(
     "\n"
     "Options :\n");
 
+// The version line first, which CI and scripts look for, then the licence notice.
+const QString Version =
+    QStringLiteral("Talvane99 1.0\n"
+                   "Talvane99 est un logiciel libre : vous pouvez le redistribuer et le modifier\n"
+                   "selon les termes de la Licence publique générale GNU, version 3\n"
+                   "ou (à votre choix) toute version ultérieure.\n"
+                   "Il est distribué sans aucune garantie.\n");
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineTest,
     ::testing::Values(
         CommandCase{"Version", [](const QString &) { return QStringList{QStringLiteral("--version")}; }, 0,
-                    [](const QString &) { return QStringLiteral("Talvane99 1.0\n"); }, nothing},
+                    [](const QString &) { return Version; }, nothing},
         CommandCase{"ShortVersion", [](const QString &) { return QStringList{QStringLiteral("-v")}; }, 0,
-                    [](const QString &) { return QStringLiteral("Talvane99 1.0\n"); }, nothing},
+                    [](const QString &) { return Version; }, nothing},
         CommandCase{"UnknownOption", [](const QString &) { return QStringList{QStringLiteral("--vite")}; }, 2,
                     nothing,
                     [](const QString &) { return usage(QStringLiteral("Option inconnue \"vite\".")); }},

@@ -229,7 +229,7 @@ TEST(MenusTest, MainMenuOpensTheSubMenusAndTheInformationScreen)
     EXPECT_FALSE(program.infoScreen().isVisible());
 }
 
-TEST(MenusTest, AboutBoxIsModalAndClosedByOk)
+TEST(MenusTest, AboutBoxShowsTheLicenceIsModalAndClosedByOk)
 {
     ProgramFixture f;
     Program &program = f.build();
@@ -237,14 +237,25 @@ TEST(MenusTest, AboutBoxIsModalAndClosedByOk)
     EXPECT_EQ(about.windowTitle(), QStringLiteral("A propos"));
     EXPECT_EQ(control<QLabel>(about, "ProductName")->text(), QStringLiteral("Talvane99"));
     EXPECT_EQ(control<QLabel>(about, "Version")->text(), QStringLiteral(" Version 1.0"));
+    QLabel *licence = control<QLabel>(about, "LbLicence");
+    // One paragraph, not the terminal's lines, selectable for a copy.
+    EXPECT_TRUE(licence->text().contains(QStringLiteral(
+        "Licence publique générale GNU, version 3 ou (à votre choix) toute version ultérieure.")))
+        << licence->text().toStdString();
+    EXPECT_TRUE(licence->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
     bool wasModal = false;
     QPushButton *ok = button(about, "OKButton");
+    bool licenceWhole = false;
     QTimer::singleShot(0, [&] {
         wasModal = QApplication::activeModalWidget() == &about;
+        // The box has a fixed size: the wrapped notice must still fit in it.
+        licenceWhole = licence->height() >= licence->heightForWidth(licence->width()) &&
+                       about.rect().contains(licence->geometry().translated(licence->parentWidget()->pos()));
         ok->click();
     });
     button(program.mainWindow(), "BtApropos")->click();
     EXPECT_TRUE(wasModal);
+    EXPECT_TRUE(licenceWhole);
     EXPECT_FALSE(about.isVisible());
 }
 

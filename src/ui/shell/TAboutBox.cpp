@@ -38,11 +38,21 @@ TAboutBox::TAboutBox(Help &help, QWidget *parent)
     comments->setObjectName(QStringLiteral("Comments"));
     comments->setAlignment(Qt::AlignCenter);
 
+    // One paragraph here: the notice's line breaks are for a terminal. Selectable so that it can be copied.
+    auto *licence = new QLabel(shell::licenceNotice().replace(u'\n', u' '), frame);
+    licence->setObjectName(QStringLiteral("LbLicence"));
+    licence->setWordWrap(true);
+    licence->setAlignment(Qt::AlignCenter);
+    licence->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    licence->setMinimumWidth(360);
+
     auto *inner = new QVBoxLayout(frame);
     inner->setContentsMargins(24, 16, 24, 16);
     inner->addWidget(product);
     inner->addWidget(version);
     inner->addWidget(comments);
+    inner->addSpacing(12);
+    inner->addWidget(licence);
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("OKButton"));

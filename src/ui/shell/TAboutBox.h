@@ -6,7 +6,7 @@ namespace talvane {
 
 class Help;
 
-// "A propos": the program's title and version, closed by OK.
+// "A propos": the program's title, version and licence notice, closed by OK.
 class TAboutBox : public QDialog
 {
     Q_OBJECT
