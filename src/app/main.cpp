@@ -1,3 +1,4 @@
+#include "app/ApplicationIcon.h"
 #include "app/CommandLine.h"
 #include "app/ImportCommand.h"
 #include "app/Program.h"
@@ -140,6 +141,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(shell::applicationTitle());
     QApplication::setApplicationVersion(QStringLiteral(TALVANE_VERSION));
+    // Every window, message boxes included, takes this icon; on Wayland the desktop entry's name is what
+    // ties the windows to the launcher and its icon.
+    QApplication::setWindowIcon(applicationIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("talvane99"));
     // Amounts and rates are read and written with "." whatever the user's regional settings.
     QLocale::setDefault(QLocale::c());
     // The program ends by its quit sequence, not because a window happened to close.
