@@ -10,6 +10,7 @@
 #include "session/EnvironmentModels.h"
 #include "store/Settings.h"
 #include "support/Controls.h"
+#include "support/DialogAnswer.h"
 #include "support/FixedClock.h"
 #include "support/JournalFixture.h"
 #include "support/QueuedFileChooser.h"
@@ -164,20 +165,9 @@ protected:
         return journal().month(account, QDate(1999, 1, 1), QDate(1999, 12, 31));
     }
 
-    // Runs `answer` on the modal dialog that the next action opens, once it is shown.
     void whenDialogOpens(std::function<void(QDialog &)> answer)
     {
-        auto *timer = new QTimer(m_screen.get());
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            timer->stop();
-            timer->deleteLater();
-            answer(*dialog);
-        });
-        timer->start();
+        talvane::whenDialogOpens(*m_screen, std::move(answer));
     }
 
     AccountBook accounts;

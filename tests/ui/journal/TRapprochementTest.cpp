@@ -6,6 +6,7 @@
 #include "session/AccountBook.h"
 #include "session/Book.h"
 #include "support/Controls.h"
+#include "support/DialogAnswer.h"
 #include "support/FixedClock.h"
 #include "support/JournalFixture.h"
 #include "support/ReadOnlyDirectory.h"
@@ -124,20 +125,9 @@ protected:
         return std::nullopt;
     }
 
-    // Runs `answer` on the modal dialog that the next action opens, once it is shown.
     void whenDialogOpens(std::function<void(QDialog &)> answer)
     {
-        auto *timer = new QTimer(m_screen.get());
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            timer->stop();
-            timer->deleteLater();
-            answer(*dialog);
-        });
-        timer->start();
+        talvane::whenDialogOpens(*m_screen, std::move(answer));
     }
 
     AccountBook accounts;
